@@ -1,0 +1,6 @@
+#include "about/VersionStamp.h"
+
+QString ReadVersionStamp(const QString &)
+{
+    return QStringLiteral("?.?.?.?");
+}

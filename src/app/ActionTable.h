@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QKeySequence>
+#include <vector>
+
+// One row of the main window's action list.
+struct ActionSpec
+{
+    const char *name;
+    const char *caption;
+    const char *hint;
+    int picture; // index into the image list, -1 for none
+    QKeySequence shortcut;
+};
+
+// The window's 25 actions, in their fixed order.
+const std::vector<ActionSpec> &actionTable();

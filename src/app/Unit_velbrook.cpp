@@ -1,0 +1,346 @@
+#include "app/Unit_velbrook.h"
+
+#include "app/ActionTable.h"
+#include "app/ErrorBox.h"
+#include "app/SampleInfText.h"
+#include "about/VersionStamp.h"
+#include "items/StringGridModel.h"
+#include "tree/ImageList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QSplitter *splitter(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *s = new QSplitter(orientation, parent);
+    s->setChildrenCollapsible(false);
+    return s;
+}
+
+// Names the handle in front of the splitter's widget at index.
+void nameHandle(QSplitter *s, int index, const char *name, int width)
+{
+    s->setHandleWidth(width);
+    s->handle(index)->setObjectName(QLatin1String(name));
+}
+
+bool isCopyOrPaste(const QKeyEvent *key)
+{
+    const QKeyCombination combo = key->keyCombination();
+    return combo == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
+        || combo == QKeyCombination(Qt::ControlModifier, Qt::Key_V);
+}
+
+} // namespace
+
+TForm_Velbrook::TForm_Velbrook(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form_Velbrook"));
+    setWindowIcon(ImageList::programIcon());
+    QFont font(QStringLiteral("Consolas"), 8);
+    font.setStyleHint(QFont::Monospace);
+    setFont(font);
+
+    buildControls();
+    buildActions();
+    buildToolBar();
+    buildMenus();
+    resize(933, 741);
+
+    // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus.
+    qApp->installEventFilter(this);
+
+    runHandler([this] { FormCreate(); });
+}
+
+TForm_Velbrook::~TForm_Velbrook()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TForm_Velbrook::buildControls()
+{
+    auto *outer = splitter(Qt::Vertical, this);
+    setCentralWidget(outer);
+
+    Panel1 = splitter(Qt::Horizontal, outer);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+
+    TreeView1 = new QTreeView(Panel1);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setIndentation(35);
+    TreeView1->setIconSize(QSize(32, 32));
+    TreeView1->setMouseTracking(true);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_gridModel = new StringGridModel(m_grid, this);
+    StringGrid1 = new QTableView(Panel1);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setModel(m_gridModel);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    StringGrid1->setColumnWidth(0, 90);
+    StringGrid1->setColumnWidth(1, 120);
+    StringGrid1->setColumnWidth(2, 130);
+    StringGrid1->setFrameShape(QFrame::NoFrame);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                 | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(m_gridModel, &StringGridModel::cellEdited, this,
+            [this](int column, int row) { runHandler([=] { StringGrid1SetEditText(column, row); }); });
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *panel2Layout = new QVBoxLayout(Panel2);
+    panel2Layout->setContentsMargins(0, 0, 0, 0);
+    panel2Layout->setSpacing(0);
+    auto *memos = splitter(Qt::Vertical, Panel2);
+    Memo1 = new QPlainTextEdit(memos);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setPlainText(sampleInfText());
+    Memo_temp_area = new QPlainTextEdit(memos);
+    Memo_temp_area->setObjectName(QStringLiteral("Memo_temp_area"));
+    Memo_temp_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo_temp_area->setStyleSheet(QStringLiteral("QPlainTextEdit { background: aqua; color: black; }"));
+    nameHandle(memos, 1, "Splitter4", 8);
+    memos->setSizes({445, 165});
+    Button1 = new QPushButton(Panel2);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFixedHeight(25);
+    Button2 = new QPushButton(Panel2);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setFixedHeight(25);
+    panel2Layout->addWidget(memos, 1);
+    panel2Layout->addWidget(Button1);
+    panel2Layout->addWidget(Button2);
+
+    nameHandle(Panel1, 1, "Splitter2", 7);
+    nameHandle(Panel1, 2, "Splitter1", 7);
+    Panel1->setSizes({253, 429, 237});
+    Panel1->setStretchFactor(1, 1);
+
+    // The developers' strip: its buttons are never shown.
+    auto *strip = new QWidget(outer);
+    for (const char *name : {"Button6", "Button7", "Button5", "btnReadXmlFile", "Button_Test_Scrip_xml_extaractor"}) {
+        auto *button = new QPushButton(strip);
+        button->setObjectName(QLatin1String(name));
+        button->hide();
+    }
+    strip->findChild<QPushButton *>(QStringLiteral("Button_Test_Scrip_xml_extaractor"))
+        ->setText(QStringLiteral("Load VOXA XML Test Scrip File"));
+    nameHandle(outer, 1, "Splitter3", 8);
+    outer->setSizes({610, 66});
+    outer->setStretchFactor(0, 1);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setFixedHeight(19);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QWidget(status);
+        panel->setFixedWidth(100);
+        status->addWidget(panel);
+    }
+    setStatusBar(status);
+}
+
+void TForm_Velbrook::buildActions()
+{
+    const QHash<QString, void (TForm_Velbrook::*)()> handlers = {
+        {"Action_Add_Group", &TForm_Velbrook::Action_Add_GroupExecute},
+        {"Action_Add_Node", &TForm_Velbrook::Action_Add_NodeExecute},
+        {"Action_Add_child_Group", &TForm_Velbrook::Action_Add_child_GroupExecute},
+        {"Action_Add_child_Node", &TForm_Velbrook::Action_Add_child_NodeExecute},
+        {"Action_change_to_group", &TForm_Velbrook::Action_change_to_groupExecute},
+        {"Action_change_to_Node", &TForm_Velbrook::Action_change_to_NodeExecute},
+        {"Action_delete", &TForm_Velbrook::Action_deleteExecute},
+        {"Action_Outdent", &TForm_Velbrook::Action_OutdentExecute},
+        {"Action_Indent", &TForm_Velbrook::Action_IndentExecute},
+        {"Action_create_node_from_table_to_xml", &TForm_Velbrook::Action_create_node_from_table_to_xmlExecute},
+        {"Action_exract_node_xml", &TForm_Velbrook::Action_exract_node_xmlExecute},
+        {"Action_build_inf_node_tmp", &TForm_Velbrook::Action_build_inf_node_tmpExecute},
+        {"Action_Build_basic_node", &TForm_Velbrook::Action_Build_basic_nodeExecute},
+        {"Action_Group_Node_auto", &TForm_Velbrook::Action_Group_Node_autoExecute},
+        {"Action_Build_Group_node", &TForm_Velbrook::Action_Build_Group_nodeExecute},
+        {"Action_TreeView_Clear", &TForm_Velbrook::Action_TreeView_ClearExecute},
+        {"Action_show_treenode_xml_str", &TForm_Velbrook::Action_show_treenode_xml_strExecute},
+        {"Action_copy_node", &TForm_Velbrook::Action_copy_nodeExecute},
+        {"Action_update_node_icon", &TForm_Velbrook::Action_update_node_iconExecute},
+        {"Action_process_inf", &TForm_Velbrook::Action_process_infExecute},
+        {"Action_paste_form_testScrip", &TForm_Velbrook::Action_paste_form_testScripExecute},
+        {"Action_multi_delete", &TForm_Velbrook::Action_multi_deleteExecute},
+        {"Action_load_inf_from_file", &TForm_Velbrook::Action_load_inf_from_fileExecute},
+        {"Action_about", &TForm_Velbrook::Action_aboutExecute},
+        {"Action_process_write_inf", &TForm_Velbrook::Action_process_write_infExecute},
+    };
+    for (const ActionSpec &spec : actionTable()) {
+        auto *a = new QAction(QString::fromLatin1(spec.caption), this);
+        a->setObjectName(QLatin1String(spec.name));
+        a->setIcon(ImageList::icon(spec.picture));
+        a->setToolTip(QString::fromLatin1(spec.hint));
+        a->setStatusTip(QString::fromLatin1(spec.hint));
+        a->setIconVisibleInMenu(true);
+        if (!spec.shortcut.isEmpty()) {
+            a->setShortcut(spec.shortcut);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        addAction(a);
+        const auto handler = handlers.value(QLatin1String(spec.name));
+        connect(a, &QAction::triggered, this, [this, handler] { runHandler([=] { (this->*handler)(); }); });
+    }
+
+    // The buttons show the linked action's caption and picture.
+    for (auto [button, name] : {std::pair{Button1, "Action_process_inf"}, {Button2, "Action_process_write_inf"}}) {
+        QAction *a = action(QLatin1String(name));
+        button->setText(a->text());
+        button->setIcon(a->icon());
+        button->setToolTip(a->toolTip());
+        connect(button, &QPushButton::clicked, a, &QAction::trigger);
+    }
+    for (auto [name, actionName] : {std::pair{"Button6", "Action_exract_node_xml"},
+                                    {"Button7", "Action_build_inf_node_tmp"},
+                                    {"Button5", "Action_create_node_from_table_to_xml"}}) {
+        auto *button = findChild<QPushButton *>(QLatin1String(name));
+        button->setText(action(QLatin1String(actionName))->text());
+        connect(button, &QPushButton::clicked, action(QLatin1String(actionName)), &QAction::trigger);
+    }
+}
+
+void TForm_Velbrook::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setFixedHeight(38);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto addButton = [this](const char *name, QToolButton *button) {
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(39, 38);
+        button->setIconSize(QSize(32, 32));
+        button->setAutoRaise(true);
+        ToolBar1->addWidget(button);
+        return button;
+    };
+    auto actionButton = [&](const char *name, const char *actionName) {
+        auto *button = new QToolButton(ToolBar1);
+        QAction *a = action(QLatin1String(actionName));
+        button->setDefaultAction(a);
+        // only actions with a hint show a tooltip
+        button->setToolTip(a->toolTip());
+        addButton(name, button);
+    };
+    auto idleButton = [&](const char *name, int picture) {
+        auto *button = new QToolButton(ToolBar1);
+        button->setIcon(ImageList::icon(picture));
+        addButton(name, button);
+    };
+
+    actionButton("ToolButton1", "Action_Add_Group");
+    actionButton("ToolButton2", "Action_Add_Node");
+    actionButton("ToolButton3", "Action_delete");
+    actionButton("ToolButton11", "Action_multi_delete");
+    actionButton("ToolButton4", "Action_Indent");
+    actionButton("ToolButton5", "Action_Outdent");
+    actionButton("ToolButton6", "Action_copy_node");
+    actionButton("ToolButton10", "Action_paste_form_testScrip");
+    idleButton("ToolButton7", 13);
+    idleButton("ToolButton9", 15);
+    actionButton("ToolButton12", "Action_process_inf");
+    actionButton("ToolButton13", "Action_load_inf_from_file");
+    CheckBox_pell = new QCheckBox(QStringLiteral("Pell KRX mode"), ToolBar1);
+    CheckBox_pell->setObjectName(QStringLiteral("CheckBox_pell"));
+    CheckBox_pell->setFixedSize(97, 38);
+    ToolBar1->addWidget(CheckBox_pell);
+    actionButton("ToolButton8", "Action_about");
+}
+
+void TForm_Velbrook::buildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const char *name : {"Action_Add_Group", "Action_Add_Node", "Action_change_to_group", "Action_change_to_Node",
+                             "Action_delete", "Action_Indent", "Action_Outdent", "Action_Add_child_Group",
+                             "Action_Add_child_Node", "Action_Group_Node_auto", "Action_TreeView_Clear",
+                             "Action_exract_node_xml", "Action_copy_node", "Action_update_node_icon",
+                             "Action_show_treenode_xml_str"})
+        PopupMenu1->addAction(action(QLatin1String(name)));
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    StyleMenu = PopupMenu2->addMenu(QStringLiteral("Style"));
+    StyleMenu->setObjectName(QStringLiteral("StyleMenu"));
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    auto popupAt = [](QMenu *menu, QWidget *widget) {
+        return [menu, widget](const QPoint &pos) { menu->popup(widget->mapToGlobal(pos)); };
+    };
+    connect(this, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu1, this));
+    connect(TreeView1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu1, TreeView1->viewport()));
+    connect(ToolBar1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu2, ToolBar1));
+}
+
+QAction *TForm_Velbrook::action(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TForm_Velbrook::runHandler(const std::function<void()> &handler)
+{
+    ++m_handlerDepth;
+    runGuarded(this, handler);
+    if (--m_handlerDepth == 0)
+        syncViews();
+}
+
+void TForm_Velbrook::syncViews()
+{
+    m_gridModel->refresh();
+}
+
+void TForm_Velbrook::FormCreate()
+{
+    fillStyleMenu();
+    setWindowTitle(QStringLiteral("Velbrook Generator  Rev:")
+                   + ReadVersionStamp(QCoreApplication::applicationFilePath()));
+    // The drop hook and the paste depth flag start here too.
+    m_pasteDepth = 0;
+    Action_Build_basic_nodeExecute();
+}
+
+bool TForm_Velbrook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isCopyOrPaste(static_cast<QKeyEvent *>(event))) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // Leaving the override unaccepted lets the window's shortcut fire
+        // instead of the focused control's own copy or paste.
+        if (widget && widget->window() == this)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

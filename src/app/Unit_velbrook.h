@@ -1,0 +1,112 @@
+#pragma once
+
+#include "items/PropertyGrid.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
+class QToolBar;
+class QTreeView;
+class StringGridModel;
+
+// The main window: panes, action list, tool bar, menus and every handler.
+// Handlers of one subject live in Unit_velbrook_<subject>.cpp.
+class TForm_Velbrook : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm_Velbrook(QWidget *parent = nullptr);
+    ~TForm_Velbrook() override;
+
+    QAction *action(const QString &name) const;
+    PropertyGrid &grid() { return m_grid; }
+
+    // Runs a handler under the default error box, then lets the views show
+    // what it changed.
+    void runHandler(const std::function<void()> &handler);
+
+    // --- start-up and looks
+    void FormCreate();
+    void StyleMenuClick(QAction *entry);
+
+    // --- property grid layouts and marker
+    void Action_Build_basic_nodeExecute();
+    void Action_Build_Group_nodeExecute();
+    void Action_build_inf_node_tmpExecute();
+    void StringGrid1SetEditText(int column, int row);
+
+    // --- item codec
+    void Action_create_node_from_table_to_xmlExecute();
+    void Action_exract_node_xmlExecute();
+
+    // --- tree nodes
+    void Action_Add_GroupExecute();
+    void Action_Add_NodeExecute();
+    void Action_Add_child_GroupExecute();
+    void Action_Add_child_NodeExecute();
+    void Action_change_to_groupExecute();
+    void Action_change_to_NodeExecute();
+    void Action_update_node_iconExecute();
+    void Action_Group_Node_autoExecute();
+    void Action_show_treenode_xml_strExecute();
+
+    // --- structure edits
+    void Action_deleteExecute();
+    void Action_multi_deleteExecute();
+    void Action_IndentExecute();
+    void Action_OutdentExecute();
+    void Action_TreeView_ClearExecute();
+
+    // --- clipboard exchange
+    void Action_copy_nodeExecute();
+    void Action_paste_form_testScripExecute();
+
+    // --- INF conversion
+    void Action_process_infExecute();
+    void Action_process_write_infExecute();
+
+    // --- INF text intake
+    void Action_load_inf_from_fileExecute();
+
+    // --- about
+    void Action_aboutExecute();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildActions();
+    void buildToolBar();
+    void buildMenus();
+    void fillStyleMenu();
+    void syncViews();
+
+    PropertyGrid m_grid;
+    StringGridModel *m_gridModel = nullptr;
+    qint8 m_pasteDepth = 0;
+    int m_handlerDepth = 0;
+
+public:
+    // Controls, named as the designer named them.
+    QToolBar *ToolBar1 = nullptr;
+    QSplitter *Panel1 = nullptr;
+    QTreeView *TreeView1 = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *Memo_temp_area = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QCheckBox *CheckBox_pell = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QMenu *StyleMenu = nullptr;
+};

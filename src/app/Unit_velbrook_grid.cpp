@@ -1,0 +1,26 @@
+// Property grid layouts and the dirty marker.
+#include "app/Unit_velbrook.h"
+
+#include "items/GridLayouts.h"
+
+#include <QCheckBox>
+
+void TForm_Velbrook::Action_Build_basic_nodeExecute()
+{
+    GridLayouts::applyStepLayout(m_grid);
+}
+
+void TForm_Velbrook::Action_Build_Group_nodeExecute()
+{
+    GridLayouts::applyGroupLayout(m_grid);
+}
+
+void TForm_Velbrook::Action_build_inf_node_tmpExecute()
+{
+    GridLayouts::applyInfStepTemplate(m_grid, CheckBox_pell->isChecked());
+}
+
+void TForm_Velbrook::StringGrid1SetEditText(int, int)
+{
+    m_grid.setDirty();
+}

@@ -1,0 +1,4 @@
+#include "app/Unit_velbrook.h"
+
+void TForm_Velbrook::Action_process_infExecute() {}
+void TForm_Velbrook::Action_process_write_infExecute() {}
