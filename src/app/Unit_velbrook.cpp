@@ -6,6 +6,8 @@
 #include "about/VersionStamp.h"
 #include "items/StringGridModel.h"
 #include "tree/ImageList.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +22,6 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,13 +83,10 @@ void TForm_Velbrook::buildControls()
     Panel1 = splitter(Qt::Horizontal, outer);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
-    TreeView1 = new QTreeView(Panel1);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setIndentation(35);
-    TreeView1->setIconSize(QSize(32, 32));
-    TreeView1->setMouseTracking(true);
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeView1 = new ScriptTreeView(Panel1);
+    m_treeModel = new ScriptTreeModel(m_tree, this);
+    TreeView1->setModel(m_treeModel);
+    connectTree();
 
     m_gridModel = new StringGridModel(m_grid, this);
     StringGrid1 = new QTableView(Panel1);
@@ -321,6 +319,7 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
 void TForm_Velbrook::syncViews()
 {
     m_gridModel->refresh();
+    TreeView1->showSelection(m_tree.selected(), m_tree.selectionList());
 }
 
 void TForm_Velbrook::FormCreate()

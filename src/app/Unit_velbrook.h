@@ -1,6 +1,8 @@
 #pragma once
 
 #include "items/PropertyGrid.h"
+#include "tree/ScriptEditor.h"
+#include "tree/ScriptTree.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -13,7 +15,8 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolBar;
-class QTreeView;
+class ScriptTreeModel;
+class ScriptTreeView;
 class StringGridModel;
 
 // The main window: panes, action list, tool bar, menus and every handler.
@@ -27,6 +30,9 @@ public:
 
     QAction *action(const QString &name) const;
     PropertyGrid &grid() { return m_grid; }
+    ScriptTree &tree() { return m_tree; }
+    ScriptEditor &editor() { return m_editor; }
+    ScriptTreeModel *treeModel() const { return m_treeModel; }
 
     // Runs a handler under the default error box, then lets the views show
     // what it changed.
@@ -88,9 +94,13 @@ private:
     void buildMenus();
     void fillStyleMenu();
     void syncViews();
+    void connectTree();
 
     PropertyGrid m_grid;
+    ScriptTree m_tree;
+    ScriptEditor m_editor{m_tree, m_grid};
     StringGridModel *m_gridModel = nullptr;
+    ScriptTreeModel *m_treeModel = nullptr;
     qint8 m_pasteDepth = 0;
     int m_handlerDepth = 0;
 
@@ -98,7 +108,7 @@ public:
     // Controls, named as the designer named them.
     QToolBar *ToolBar1 = nullptr;
     QSplitter *Panel1 = nullptr;
-    QTreeView *TreeView1 = nullptr;
+    ScriptTreeView *TreeView1 = nullptr;
     QTableView *StringGrid1 = nullptr;
     QWidget *Panel2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;

@@ -1,13 +1,90 @@
+// Tree nodes and the item codec.
 #include "app/Unit_velbrook.h"
 
-void TForm_Velbrook::Action_create_node_from_table_to_xmlExecute() {}
-void TForm_Velbrook::Action_exract_node_xmlExecute() {}
-void TForm_Velbrook::Action_Add_GroupExecute() {}
-void TForm_Velbrook::Action_Add_NodeExecute() {}
-void TForm_Velbrook::Action_Add_child_GroupExecute() {}
-void TForm_Velbrook::Action_Add_child_NodeExecute() {}
-void TForm_Velbrook::Action_change_to_groupExecute() {}
-void TForm_Velbrook::Action_change_to_NodeExecute() {}
-void TForm_Velbrook::Action_update_node_iconExecute() {}
-void TForm_Velbrook::Action_Group_Node_autoExecute() {}
-void TForm_Velbrook::Action_show_treenode_xml_strExecute() {}
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QPlainTextEdit>
+
+void TForm_Velbrook::connectTree()
+{
+    connect(TreeView1, &ScriptTreeView::nodeClicked, this, [this](TreeNode *node, Qt::KeyboardModifiers modifiers) {
+        runHandler([=] {
+            m_tree.clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
+        });
+    });
+    connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,
+            [this](TreeNode *node) { runHandler([=] { m_tree.selectOnly(node); }); });
+    connect(m_treeModel, &ScriptTreeModel::expansionRequested, TreeView1, &QTreeView::setExpanded);
+    auto follow = [this](bool expanded) {
+        return [this, expanded](const QModelIndex &index) {
+            if (TreeNode *node = ScriptTreeModel::nodeOf(index)) {
+                node->expanded = expanded;
+                if (!expanded)
+                    m_tree.dropHiddenFromSelection();
+            }
+        };
+    };
+    connect(TreeView1, &QTreeView::expanded, this, follow(true));
+    connect(TreeView1, &QTreeView::collapsed, this, follow(false));
+}
+
+void TForm_Velbrook::Action_create_node_from_table_to_xmlExecute()
+{
+    m_editor.writeGridToNode();
+}
+
+void TForm_Velbrook::Action_exract_node_xmlExecute()
+{
+    m_editor.loadNodeIntoGrid();
+}
+
+void TForm_Velbrook::Action_Add_GroupExecute()
+{
+    m_editor.addGroup();
+}
+
+void TForm_Velbrook::Action_Add_NodeExecute()
+{
+    m_editor.addNode();
+}
+
+void TForm_Velbrook::Action_Add_child_GroupExecute()
+{
+    m_editor.addChildGroup();
+}
+
+void TForm_Velbrook::Action_Add_child_NodeExecute()
+{
+    m_editor.addChildNode();
+}
+
+void TForm_Velbrook::Action_change_to_groupExecute()
+{
+    m_editor.changeToGroup();
+}
+
+void TForm_Velbrook::Action_change_to_NodeExecute()
+{
+    m_editor.changeToNode();
+}
+
+void TForm_Velbrook::Action_update_node_iconExecute()
+{
+    m_editor.updateNodeIcon();
+}
+
+void TForm_Velbrook::Action_Group_Node_autoExecute()
+{
+    const int count = m_tree.count();
+    Memo1->appendPlainText(QString::number(count));
+    m_editor.groupNodesAuto();
+}
+
+void TForm_Velbrook::Action_show_treenode_xml_strExecute()
+{
+    if (m_tree.isEmpty())
+        return;
+    const TreeNode *node = m_tree.selected();
+    Memo1->setPlainText(node ? node->payload.XML_insdie : QString());
+}

@@ -1,0 +1,133 @@
+#include "items/ItemCodec.h"
+
+#include "items/GridLayouts.h"
+#include "items/ItemXml.h"
+#include "items/PropertyGrid.h"
+
+namespace ItemCodec {
+
+std::optional<int> readCode(const QString &text)
+{
+    int value = 0;
+    if (ItemXml::readInteger(text, &value))
+        return value;
+    return std::nullopt;
+}
+
+WrittenItem write(PropertyGrid &grid)
+{
+    grid.clearDirty();
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("Item"));
+    document.appendChild(root);
+    GridLayouts::applyStepLayout(grid);
+
+    auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
+        QDomElement element = document.createElement(name);
+        if (!text.isEmpty())
+            element.appendChild(document.createTextNode(text));
+        parent.appendChild(element);
+    };
+    for (int row = 1; row <= PropertyGrid::LastFieldRow; ++row) {
+        const QString &label = grid.cell(0, row);
+        if (label.isEmpty())
+            break;
+        addTextElement(root, label, grid.cell(1, row));
+    }
+
+    WrittenItem item;
+    switch (readCode(grid.cell(1, 3)).value_or(-1)) {
+    case 1:
+        item.caption = grid.cell(1, 1);
+        break;
+    case 2: {
+        QDomElement parameter = document.createElement(QStringLiteral("Parameter"));
+        root.appendChild(parameter);
+        for (int slot = 1; slot <= 9; ++slot) {
+            QDomElement slotElement = document.createElement(QStringLiteral("i%1").arg(slot));
+            parameter.appendChild(slotElement);
+            addTextElement(slotElement, QStringLiteral("Content"), grid.cell(2, 16 + slot));
+            addTextElement(slotElement, QStringLiteral("Description"), grid.cell(1, 16 + slot));
+        }
+        item.caption = grid.cell(1, 2);
+        break;
+    }
+    case 3:
+        item.caption = grid.cell(1, 2);
+        break;
+    default:
+        break;
+    }
+    item.xml = ItemXml::toText(document);
+    return item;
+}
+
+namespace {
+
+void fieldPass(PropertyGrid &grid, const QDomNode &child)
+{
+    const QString name = child.nodeName();
+    const bool singleChild = child.childNodes().count() == 1;
+    for (int row = 1; row < PropertyGrid::RowCount; ++row) {
+        const QString &label = grid.cell(0, row);
+        if (label.isEmpty())
+            break;
+        if (singleChild && name.contains(label))
+            grid.setCell(1, row, ItemXml::text(child.toElement()));
+    }
+}
+
+void parameterPass(PropertyGrid &grid, const QDomNode &parameter)
+{
+    const QDomNodeList slotNodes = parameter.childNodes();
+    const int m = slotNodes.count();
+    for (int s = 0; s < m; ++s) {
+        const QDomNode slot = slotNodes.at(s);
+        if (!slot.isElement())
+            continue;
+        const QString slotName = slot.nodeName();
+        for (int row = PropertyGrid::FirstSlotRow; row <= PropertyGrid::FirstSlotRow + m && row < PropertyGrid::RowCount;
+             ++row) {
+            if (!grid.cell(0, row).contains(slotName))
+                continue;
+            QDomElement slotElement = slot.toElement();
+            grid.setCell(1, row, ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Description"))));
+            grid.setCell(2, row, ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Content"))));
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind)> &retype)
+{
+    if (xml.isEmpty())
+        return false;
+    QDomDocument document = ItemXml::parse(xml);
+    QDomElement root = document.documentElement();
+    const QDomNodeList children = root.childNodes();
+    const int n = children.count();
+    if (n == 0)
+        return false;
+
+    // Clear first, so no value of the previously shown item leaks into this one.
+    const QString itemType = ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType")));
+    GridLayouts::clearValueCells(grid);
+    if (itemType.contains(QLatin1Char('1')))
+        retype(ItemKind::Group);
+    else if (itemType.contains(QLatin1Char('2')))
+        retype(ItemKind::Step);
+    else if (itemType.contains(QLatin1Char('3')))
+        retype(ItemKind::Type3);
+
+    for (int i = 0; i < n; ++i) {
+        const QDomNode child = children.at(i);
+        fieldPass(grid, child);
+        if (child.nodeName().contains(QLatin1String("Parameter")))
+            parameterPass(grid, child);
+    }
+    return true;
+}
+
+} // namespace ItemCodec

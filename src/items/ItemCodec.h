@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class PropertyGrid;
+
+// Converts between the property grid and item XML.
+namespace ItemCodec {
+
+enum class ItemKind { Group, Step, Type3 };
+
+struct WrittenItem
+{
+    QString xml;
+    std::optional<QString> caption; // the node's new caption, by the item's kind
+};
+
+// The write: clears the marker, lays the step layout over the grid and builds
+// the item from its labelled rows (and the slots for a step).
+WrittenItem write(PropertyGrid &grid);
+
+// The load of item XML into the grid. The kind found by the substring test is
+// handed to retype, which lays the grid out for it. Parse and text errors throw
+// AppError. Returns false when the text holds nothing to load.
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind)> &retype);
+
+// The kind's integer code as the write and the icon rule read it, or nullopt.
+std::optional<int> readCode(const QString &text);
+
+} // namespace ItemCodec

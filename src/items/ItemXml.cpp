@@ -1,0 +1,77 @@
+#include "items/ItemXml.h"
+
+#include "items/AppError.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace ItemXml {
+
+QDomDocument parse(const QString &text)
+{
+    QStringView source(text);
+    if (source.startsWith(QChar(0xFEFF)))
+        source = source.mid(1);
+    QDomDocument document;
+    QString reason;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(source.toString(), false, &reason, &line, &column)) {
+        const QString lineText = line > 0 ? source.toString().split(QLatin1Char('\n')).value(line - 1) : QString();
+        const QString offending = lineText.mid(qMax(0, column - 1), 40);
+        throw AppError(QStringLiteral("XML error: %1 at line %2: %3").arg(reason).arg(line).arg(offending));
+    }
+    return document;
+}
+
+QDomElement child(QDomElement parent, const QString &name)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.nodeName() == name)
+            return node.toElement();
+    }
+    QDomElement added = parent.ownerDocument().createElement(name);
+    parent.appendChild(added);
+    return added;
+}
+
+QString text(const QDomElement &element)
+{
+    const QDomNode first = element.firstChild();
+    if (first.isNull())
+        return QString();
+    if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
+        return first.nodeValue();
+    throw AppError(QStringLiteral("Element \"%1\" does not hold text only").arg(element.nodeName()));
+}
+
+QString toText(const QDomNode &node)
+{
+    QString out;
+    QTextStream stream(&out);
+    node.save(stream, -1);
+    return out;
+}
+
+bool readInteger(const QString &text, int *value)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const int signAt = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    const int digitsAt = i;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i == digitsAt || i != text.size())
+        return false;
+    bool ok = false;
+    const int result = QStringView(text).mid(signAt).toInt(&ok, 10);
+    if (!ok)
+        return false;
+    *value = result;
+    return true;
+}
+
+} // namespace ItemXml

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// The one set of rules by which item XML is parsed, read and written.
+namespace ItemXml {
+
+// Parses item XML: a leading byte-order mark is dropped, any declared encoding
+// is accepted, white-space-only text is not kept. Malformed text throws an
+// AppError naming the reason, the line and the start of the offending text.
+QDomDocument parse(const QString &text);
+
+// The first child element with exactly this name; added empty when missing.
+QDomElement child(QDomElement parent, const QString &name);
+
+// The element's text: empty without children, the single text or CDATA
+// child's text, and an AppError for any other content.
+QString text(const QDomElement &element);
+
+// A node's XML text, without declaration or added white space.
+QString toText(const QDomNode &node);
+
+// Reads a cell value as an integer the way the item's kind and skip code are
+// read: leading blanks and a sign allowed, nothing after the digits.
+bool readInteger(const QString &text, int *value);
+
+} // namespace ItemXml

@@ -1,0 +1,174 @@
+#include "tree/ScriptEditor.h"
+
+#include "items/GridLayouts.h"
+#include "items/PropertyGrid.h"
+#include "tree/NodeIcon.h"
+#include "tree/ScriptTree.h"
+
+ScriptEditor::ScriptEditor(ScriptTree &tree, PropertyGrid &grid)
+    : m_tree(tree), m_grid(grid), m_clock([] { return QTime::currentTime(); })
+{
+    m_tree.setSelectionHandler(this);
+}
+
+ScriptEditor::~ScriptEditor()
+{
+    m_tree.setSelectionHandler(nullptr);
+}
+
+QString ScriptEditor::stamp(const char *prefix) const
+{
+    return QLatin1String(prefix) + m_clock().toString(QStringLiteral("hhmmss.zzz"));
+}
+
+void ScriptEditor::writeGridToNode()
+{
+    const ItemCodec::WrittenItem item = ItemCodec::write(m_grid);
+    TreeNode *node = m_tree.selected();
+    if (!node)
+        return;
+    if (item.caption)
+        node->caption = *item.caption;
+    node->payload.XML_insdie = item.xml;
+    m_tree.changed(node);
+}
+
+void ScriptEditor::loadNodeIntoGrid()
+{
+    TreeNode *node = m_tree.selected();
+    if (!node)
+        return;
+    ItemCodec::load(m_grid, node->payload.XML_insdie, [this](ItemCodec::ItemKind kind) { retype(kind); });
+}
+
+void ScriptEditor::retype(ItemCodec::ItemKind kind)
+{
+    switch (kind) {
+    case ItemCodec::ItemKind::Group:
+        changeToGroup();
+        break;
+    case ItemCodec::ItemKind::Step:
+        changeToNode();
+        break;
+    case ItemCodec::ItemKind::Type3:
+        ChangeToType3();
+        break;
+    }
+}
+
+TreeNode *ScriptEditor::siblingParent() const
+{
+    return m_tree.selected() ? m_tree.selected()->parent() : nullptr;
+}
+
+void ScriptEditor::addGroup()
+{
+    // The name is read before anything else changes the grid.
+    const QString cellName = m_grid.cell(1, 1);
+    const QString name = cellName.isEmpty() ? stamp("G_") : cellName;
+    addNodeAt(siblingParent(), Kind::Group, name, name, name);
+}
+
+void ScriptEditor::addChildGroup()
+{
+    const QString description = stamp("G_");
+    addNodeAt(m_tree.selected(), Kind::Group, stamp("G_"), QString(), description);
+}
+
+void ScriptEditor::addNode()
+{
+    const QString description = stamp("Node_");
+    addNodeAt(siblingParent(), Kind::Step, stamp("Node_"), QString(), description);
+}
+
+void ScriptEditor::addChildNode()
+{
+    const QString description = stamp("Node_");
+    addNodeAt(m_tree.selected(), Kind::Step, stamp("Node_"), QString(), description);
+}
+
+void ScriptEditor::addNodeAt(TreeNode *parent, Kind kind, const QString &caption, const QString &text,
+                             const QString &description)
+{
+    TreeNode *node = m_tree.append(parent, caption);
+    m_tree.reveal(node);
+    if (kind == Kind::Group)
+        SelectAsGroup(node);
+    else
+        SelectAsStep(node);
+    // The new node's cells only now, so a commit of the node left carries only its own cells.
+    m_grid.setCell(1, 3, QLatin1String(kind == Kind::Group ? "1" : "2"));
+    m_grid.setCell(1, 1, text);
+    m_grid.setCell(1, 2, description);
+    m_tree.selectOnly(node);
+}
+
+void ScriptEditor::SelectAsGroup(TreeNode *node)
+{
+    m_tree.select(node);
+    updateNodeIcon();
+    GridLayouts::applyGroupLayout(m_grid);
+}
+
+void ScriptEditor::SelectAsStep(TreeNode *node)
+{
+    m_tree.select(node);
+    updateNodeIcon();
+    GridLayouts::applyStepLayout(m_grid);
+}
+
+void ScriptEditor::changeToGroup()
+{
+    if (!m_tree.selected())
+        return;
+    m_grid.setCell(1, 3, QStringLiteral("1"));
+    SelectAsGroup(m_tree.selected());
+}
+
+void ScriptEditor::changeToNode()
+{
+    if (!m_tree.selected())
+        return;
+    m_grid.setCell(1, 3, QStringLiteral("2"));
+    SelectAsStep(m_tree.selected());
+}
+
+void ScriptEditor::ChangeToType3()
+{
+    if (!m_tree.selected())
+        return;
+    m_grid.setCell(1, 3, QStringLiteral("3"));
+    SelectAsGroup(m_tree.selected());
+}
+
+void ScriptEditor::updateNodeIcon()
+{
+    TreeNode *node = m_tree.selected();
+    if (!node)
+        return;
+    if (const std::optional<int> picture = nodePictureForItem(node->payload.XML_insdie)) {
+        node->imageIndex = *picture;
+        node->selectedImageIndex = *picture;
+        m_tree.changed(node);
+    }
+}
+
+void ScriptEditor::groupNodesAuto()
+{
+    // Walk in top-to-bottom order; the walk changes no shape.
+    for (TreeNode *node = m_tree.isEmpty() ? nullptr : m_tree.topLevel(0); node; node = m_tree.next(node)) {
+        if (node->hasChildren())
+            SelectAsGroup(node);
+    }
+}
+
+void ScriptEditor::TreeView1Changing()
+{
+    if (m_grid.isDirty())
+        writeGridToNode();
+}
+
+void ScriptEditor::TreeView1Change()
+{
+    loadNodeIntoGrid();
+}

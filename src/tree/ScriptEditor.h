@@ -1,0 +1,62 @@
+#pragma once
+
+#include "items/ItemCodec.h"
+#include "tree/SelectionHandler.h"
+
+#include <QTime>
+#include <functional>
+
+class PropertyGrid;
+class ScriptTree;
+class TreeNode;
+
+// The tree's node operations on the tree and the property grid, free of
+// widgets: adding, retyping, icons, and the selection-change path that keeps
+// the grid and the selected node's item XML in step.
+class ScriptEditor : public SelectionHandler
+{
+public:
+    using Clock = std::function<QTime()>;
+
+    ScriptEditor(ScriptTree &tree, PropertyGrid &grid);
+    ~ScriptEditor() override;
+
+    ScriptTree &tree() { return m_tree; }
+    PropertyGrid &grid() { return m_grid; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // The grid-to-XML write into the selected node (none: nothing stored).
+    void writeGridToNode();
+    // The XML-to-grid load of the selected node's item.
+    void loadNodeIntoGrid();
+
+    void addGroup();
+    void addChildGroup();
+    void addNode();
+    void addChildNode();
+
+    void SelectAsGroup(TreeNode *node);
+    void SelectAsStep(TreeNode *node);
+    void changeToGroup();
+    void changeToNode();
+    void ChangeToType3();
+    void updateNodeIcon();
+    // Walks every node with children, top to bottom, through SelectAsGroup.
+    void groupNodesAuto();
+
+    // SelectionHandler: the commit on leave and the load.
+    void TreeView1Changing() override;
+    void TreeView1Change() override;
+
+private:
+    enum class Kind { Group, Step };
+    QString stamp(const char *prefix) const;
+    void addNodeAt(TreeNode *parent, Kind kind, const QString &caption, const QString &text,
+                   const QString &description);
+    TreeNode *siblingParent() const;
+    void retype(ItemCodec::ItemKind kind);
+
+    ScriptTree &m_tree;
+    PropertyGrid &m_grid;
+    Clock m_clock;
+};

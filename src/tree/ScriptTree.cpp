@@ -1,0 +1,280 @@
+#include "tree/ScriptTree.h"
+
+#include "tree/SelectionHandler.h"
+#include "tree/TreeObserver.h"
+
+bool TreeNode::isInSubtreeOf(const TreeNode *node) const
+{
+    for (const TreeNode *n = this; n; n = n->m_parent) {
+        if (n == node)
+            return true;
+    }
+    return false;
+}
+
+ScriptTree::ScriptTree() = default;
+ScriptTree::~ScriptTree() = default;
+
+void ScriptTree::renumber(TreeNode *parent, int fromRow)
+{
+    for (int row = fromRow; row < parent->childCount(); ++row)
+        parent->m_children[size_t(row)]->m_row = row;
+}
+
+int ScriptTree::subtreeSize(const TreeNode *node)
+{
+    int size = 1;
+    for (const auto &child : node->m_children)
+        size += subtreeSize(child.get());
+    return size;
+}
+
+TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
+{
+    TreeNode *owner = parentOrRoot(parent);
+    const int row = owner->childCount();
+    if (m_observer)
+        m_observer->beginInsert(parent, row);
+    auto node = std::make_unique<TreeNode>();
+    node->caption = caption;
+    node->m_parent = owner;
+    node->m_row = row;
+    TreeNode *added = node.get();
+    owner->m_children.push_back(std::move(node));
+    ++m_count;
+    if (m_observer)
+        m_observer->endInsert();
+    return added;
+}
+
+void ScriptTree::remove(TreeNode *node)
+{
+    if (m_selected && m_selected->isInSubtreeOf(node))
+        m_selected = nullptr; // its pending edits go with it
+    if (m_anchor && m_anchor->isInSubtreeOf(node))
+        m_anchor = nullptr;
+    m_selectionList.removeIf([node](TreeNode *listed) { return listed->isInSubtreeOf(node); });
+    TreeNode *parent = node->parent();
+    const int row = node->row();
+    if (m_observer)
+        m_observer->beginRemove(parent, row);
+    m_count -= subtreeSize(node);
+    detach(node);
+    if (m_observer)
+        m_observer->endRemove();
+    if (parent && !parent->hasChildren())
+        setExpanded(parent, false);
+}
+
+void ScriptTree::clear()
+{
+    if (m_observer)
+        m_observer->beginClear();
+    m_selected = nullptr;
+    m_anchor = nullptr;
+    m_selectionList.clear();
+    m_root.m_children.clear();
+    m_count = 0;
+    if (m_observer)
+        m_observer->endClear();
+}
+
+std::unique_ptr<TreeNode> ScriptTree::detach(TreeNode *node)
+{
+    TreeNode *owner = node->m_parent;
+    const int row = node->m_row;
+    std::unique_ptr<TreeNode> taken = std::move(owner->m_children[size_t(row)]);
+    owner->m_children.erase(owner->m_children.begin() + row);
+    renumber(owner, row);
+    return taken;
+}
+
+void ScriptTree::attach(std::unique_ptr<TreeNode> node, TreeNode *owner, int row)
+{
+    node->m_parent = owner;
+    owner->m_children.insert(owner->m_children.begin() + row, std::move(node));
+    renumber(owner, row);
+}
+
+bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
+{
+    if (target && target->isInSubtreeOf(node))
+        return false;
+    TreeNode *newOwner = nullptr;
+    int newRow = 0;
+    switch (placement) {
+    case Placement::LastChild:
+        if (!target)
+            return false;
+        newOwner = target;
+        newRow = target->childCount();
+        if (node->m_parent == target && node->m_row == newRow - 1)
+            return false;
+        break;
+    case Placement::LastSibling:
+        newOwner = target ? target->m_parent : &m_root;
+        newRow = newOwner->childCount();
+        break;
+    case Placement::Before:
+        if (!target)
+            return false;
+        newOwner = target->m_parent;
+        newRow = target->m_row;
+        break;
+    }
+    TreeNode *oldOwner = node->m_parent;
+    const int oldRow = node->m_row;
+    // Already standing there: the shape does not change.
+    if (oldOwner == newOwner && (newRow == oldRow || newRow == oldRow + 1))
+        return true;
+
+    auto visibleParent = [this](TreeNode *owner) { return owner == &m_root ? nullptr : owner; };
+    if (m_observer)
+        m_observer->beginMove(visibleParent(oldOwner), oldRow, visibleParent(newOwner), newRow);
+    std::unique_ptr<TreeNode> taken = detach(node);
+    if (oldOwner == newOwner && newRow > oldRow)
+        --newRow;
+    attach(std::move(taken), newOwner, newRow);
+    if (m_observer)
+        m_observer->endMove();
+
+    if (newOwner != &m_root)
+        setExpanded(newOwner, true);
+    if (oldOwner != &m_root && !oldOwner->hasChildren())
+        setExpanded(oldOwner, false);
+    return true;
+}
+
+void ScriptTree::setExpanded(TreeNode *node, bool expanded)
+{
+    if (node->expanded == expanded)
+        return;
+    node->expanded = expanded;
+    if (m_observer)
+        m_observer->expansionChanged(node);
+}
+
+void ScriptTree::reveal(TreeNode *node)
+{
+    for (TreeNode *ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
+        setExpanded(ancestor, true);
+}
+
+void ScriptTree::changed(TreeNode *node)
+{
+    if (m_observer)
+        m_observer->nodeChanged(node);
+}
+
+int ScriptTree::absoluteIndex(const TreeNode *node) const
+{
+    // Nodes before it: for each ancestor level, the whole subtrees of the
+    // earlier siblings, plus the ancestors themselves.
+    int index = 0;
+    for (const TreeNode *n = node; n->m_parent; n = n->m_parent) {
+        const TreeNode *owner = n->m_parent;
+        for (int row = 0; row < n->m_row; ++row)
+            index += subtreeSize(owner->child(row));
+        if (owner != &m_root)
+            ++index;
+    }
+    return index;
+}
+
+TreeNode *ScriptTree::nodeAt(int absoluteIndex) const
+{
+    if (absoluteIndex < 0 || absoluteIndex >= m_count)
+        return nullptr;
+    const TreeNode *owner = &m_root;
+    int remaining = absoluteIndex;
+    while (true) {
+        for (const auto &child : owner->m_children) {
+            if (remaining == 0)
+                return child.get();
+            const int size = subtreeSize(child.get());
+            if (remaining < size) {
+                owner = child.get();
+                --remaining;
+                break;
+            }
+            remaining -= size;
+        }
+    }
+}
+
+TreeNode *ScriptTree::next(const TreeNode *node) const
+{
+    if (node->hasChildren())
+        return node->child(0);
+    for (const TreeNode *n = node; n->m_parent; n = n->m_parent) {
+        if (n->m_row + 1 < n->m_parent->childCount())
+            return n->m_parent->child(n->m_row + 1);
+    }
+    return nullptr;
+}
+
+bool ScriptTree::isVisible(const TreeNode *node) const
+{
+    for (const TreeNode *ancestor = node->parent(); ancestor; ancestor = ancestor->parent()) {
+        if (!ancestor->expanded)
+            return false;
+    }
+    return true;
+}
+
+void ScriptTree::select(TreeNode *node)
+{
+    if (node == m_selected)
+        return;
+    if (m_selectionHandler)
+        m_selectionHandler->TreeView1Changing();
+    m_selected = node;
+    if (m_selectionHandler)
+        m_selectionHandler->TreeView1Change();
+}
+
+void ScriptTree::selectOnly(TreeNode *node)
+{
+    select(node);
+    m_anchor = node;
+    m_selectionList = node ? QList<TreeNode *>{node} : QList<TreeNode *>{};
+}
+
+void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
+{
+    if (shift && m_anchor) {
+        // The run of visible nodes between anchor and node, of which only the
+        // node's siblings stay.
+        const int from = absoluteIndex(m_anchor);
+        const int to = absoluteIndex(node);
+        const int low = qMin(from, to);
+        const int high = qMax(from, to);
+        QList<TreeNode *> run{node};
+        TreeNode *owner = node->m_parent;
+        int index = absoluteIndex(owner->child(0));
+        for (int row = 0; row < owner->childCount(); ++row) {
+            TreeNode *sibling = owner->child(row);
+            if (sibling != node && index >= low && index <= high)
+                run.append(sibling);
+            index += subtreeSize(sibling);
+        }
+        select(node);
+        m_selectionList = run;
+        return;
+    }
+    if (!ctrl) {
+        selectOnly(node);
+        return;
+    }
+    select(node);
+    m_anchor = node;
+    if (!m_selectionList.removeOne(node))
+        m_selectionList.prepend(node);
+    m_selectionList.removeIf([node](TreeNode *listed) { return listed->m_parent != node->m_parent; });
+    dropHiddenFromSelection();
+}
+
+void ScriptTree::dropHiddenFromSelection()
+{
+    m_selectionList.removeIf([this](TreeNode *node) { return !isVisible(node); });
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tree/TreeNode.h"
+
+#include <QList>
+
+class SelectionHandler;
+class TreeObserver;
+
+// The script tree as plain data: an ordered forest of nodes, the selected
+// node, the selection list, and the moves of the structure edits.
+class ScriptTree
+{
+public:
+    enum class Placement { LastChild, LastSibling, Before };
+
+    ScriptTree();
+    ~ScriptTree();
+    ScriptTree(const ScriptTree &) = delete;
+    ScriptTree &operator=(const ScriptTree &) = delete;
+
+    void setObserver(TreeObserver *observer) { m_observer = observer; }
+    void setSelectionHandler(SelectionHandler *handler) { m_selectionHandler = handler; }
+
+    int topLevelCount() const { return m_root.childCount(); }
+    TreeNode *topLevel(int row) const { return m_root.child(row); }
+    int count() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+
+    // Adds a node as the last child of parent (the top level for nullptr).
+    TreeNode *append(TreeNode *parent, const QString &caption);
+    // Removes the node with its subtree.
+    void remove(TreeNode *node);
+    void clear();
+    // Moves the node with its subtree; false when the move does nothing
+    // (target is the node or inside its subtree, or already in place as last child).
+    bool move(TreeNode *node, TreeNode *target, Placement placement);
+    void setExpanded(TreeNode *node, bool expanded);
+    // Expands every ancestor of the node.
+    void reveal(TreeNode *node);
+    void changed(TreeNode *node);
+
+    // Position in the top-to-bottom order of the whole tree, collapsed parents included.
+    int absoluteIndex(const TreeNode *node) const;
+    TreeNode *nodeAt(int absoluteIndex) const;
+    // The node after this one in top-to-bottom order, or nullptr.
+    TreeNode *next(const TreeNode *node) const;
+    // Visible (not inside a collapsed parent).
+    bool isVisible(const TreeNode *node) const;
+
+    TreeNode *selected() const { return m_selected; }
+    // Makes the node the selected node; runs the selection-change path unless
+    // it already is selected.
+    void select(TreeNode *node);
+    // Makes the node the selected and only listed node.
+    void selectOnly(TreeNode *node);
+    // Most recently clicked first.
+    const QList<TreeNode *> &selectionList() const { return m_selectionList; }
+    void setSelectionList(const QList<TreeNode *> &nodes) { m_selectionList = nodes; }
+    // Drops nodes hidden inside collapsed parents from the selection list.
+    void dropHiddenFromSelection();
+    // A click on a node: alone, with Ctrl (toggle) or with Shift (run from
+    // the anchor); only siblings of the clicked node stay listed.
+    void clickSelect(TreeNode *node, bool ctrl, bool shift);
+
+private:
+    TreeNode *parentOrRoot(TreeNode *parent) { return parent ? parent : &m_root; }
+    static void renumber(TreeNode *parent, int fromRow);
+    static int subtreeSize(const TreeNode *node);
+    std::unique_ptr<TreeNode> detach(TreeNode *node);
+    void attach(std::unique_ptr<TreeNode> node, TreeNode *parent, int row);
+
+    TreeNode m_root;
+    int m_count = 0;
+    TreeNode *m_selected = nullptr;
+    TreeNode *m_anchor = nullptr;
+    QList<TreeNode *> m_selectionList;
+    TreeObserver *m_observer = nullptr;
+    SelectionHandler *m_selectionHandler = nullptr;
+};

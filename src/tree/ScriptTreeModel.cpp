@@ -1,0 +1,142 @@
+#include "tree/ScriptTreeModel.h"
+
+#include "tree/ImageList.h"
+#include "tree/ScriptTree.h"
+
+ScriptTreeModel::ScriptTreeModel(ScriptTree &tree, QObject *parent)
+    : QAbstractItemModel(parent), m_tree(tree)
+{
+    m_tree.setObserver(this);
+}
+
+ScriptTreeModel::~ScriptTreeModel()
+{
+    m_tree.setObserver(nullptr);
+}
+
+QModelIndex ScriptTreeModel::indexOf(const TreeNode *node) const
+{
+    return node ? createIndex(node->row(), 0, const_cast<TreeNode *>(node)) : QModelIndex();
+}
+
+TreeNode *ScriptTreeModel::nodeOf(const QModelIndex &index)
+{
+    return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex ScriptTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const TreeNode *owner = nodeOf(parent);
+    const int rows = owner ? owner->childCount() : m_tree.topLevelCount();
+    if (row >= rows)
+        return {};
+    return indexOf(owner ? owner->child(row) : m_tree.topLevel(row));
+}
+
+QModelIndex ScriptTreeModel::parent(const QModelIndex &child) const
+{
+    const TreeNode *node = nodeOf(child);
+    return node ? indexOf(node->parent()) : QModelIndex();
+}
+
+int ScriptTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const TreeNode *owner = nodeOf(parent);
+    return owner ? owner->childCount() : m_tree.topLevelCount();
+}
+
+int ScriptTreeModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+QVariant ScriptTreeModel::data(const QModelIndex &index, int role) const
+{
+    const TreeNode *node = nodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return node->caption;
+    case Qt::DecorationRole:
+        return ImageList::icon(node->imageIndex);
+    case ImageIndexRole:
+        return node->imageIndex;
+    default:
+        return {};
+    }
+}
+
+bool ScriptTreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    TreeNode *node = nodeOf(index);
+    if (!node || role != Qt::EditRole)
+        return false;
+    node->caption = value.toString();
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags ScriptTreeModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
+         | Qt::ItemIsDropEnabled;
+}
+
+void ScriptTreeModel::beginInsert(TreeNode *parent, int row)
+{
+    beginInsertRows(indexOf(parent), row, row);
+}
+
+void ScriptTreeModel::endInsert()
+{
+    endInsertRows();
+}
+
+void ScriptTreeModel::beginRemove(TreeNode *parent, int row)
+{
+    beginRemoveRows(indexOf(parent), row, row);
+}
+
+void ScriptTreeModel::endRemove()
+{
+    endRemoveRows();
+}
+
+void ScriptTreeModel::beginMove(TreeNode *fromParent, int fromRow, TreeNode *toParent, int toRow)
+{
+    beginMoveRows(indexOf(fromParent), fromRow, fromRow, indexOf(toParent), toRow);
+}
+
+void ScriptTreeModel::endMove()
+{
+    endMoveRows();
+}
+
+void ScriptTreeModel::beginClear()
+{
+    beginResetModel();
+}
+
+void ScriptTreeModel::endClear()
+{
+    endResetModel();
+}
+
+void ScriptTreeModel::nodeChanged(TreeNode *node)
+{
+    const QModelIndex index = indexOf(node);
+    emit dataChanged(index, index);
+}
+
+void ScriptTreeModel::expansionChanged(TreeNode *node)
+{
+    emit expansionRequested(indexOf(node), node->expanded);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tree/TreeObserver.h"
+
+#include <QAbstractItemModel>
+
+class ScriptTree;
+class TreeNode;
+
+// Thin item-model face of the script tree. Captions can be edited in place.
+class ScriptTreeModel : public QAbstractItemModel, public TreeObserver
+{
+    Q_OBJECT
+public:
+    // The node's picture index, for views and tests.
+    static constexpr int ImageIndexRole = Qt::UserRole + 1;
+
+    explicit ScriptTreeModel(ScriptTree &tree, QObject *parent = nullptr);
+    ~ScriptTreeModel() override;
+
+    QModelIndex indexOf(const TreeNode *node) const;
+    static TreeNode *nodeOf(const QModelIndex &index);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+signals:
+    void expansionRequested(const QModelIndex &index, bool expanded);
+
+private:
+    void beginInsert(TreeNode *parent, int row) override;
+    void endInsert() override;
+    void beginRemove(TreeNode *parent, int row) override;
+    void endRemove() override;
+    void beginMove(TreeNode *fromParent, int fromRow, TreeNode *toParent, int toRow) override;
+    void endMove() override;
+    void beginClear() override;
+    void endClear() override;
+    void nodeChanged(TreeNode *node) override;
+    void expansionChanged(TreeNode *node) override;
+
+    ScriptTree &m_tree;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// The payload of a tree node: the node's item XML, empty until the grid is
+// first written into the node.
+struct XML_0
+{
+    QString XML_insdie;
+};
+
+// One node of the script tree. It owns its children and its one payload,
+// which therefore travels with it and is never shared.
+class TreeNode
+{
+public:
+    QString caption;
+    int imageIndex = 0;
+    int selectedImageIndex = 0;
+    bool expanded = false;
+    XML_0 payload;
+
+    // nullptr for a top-level node
+    TreeNode *parent() const { return m_parent && m_parent->m_parent ? m_parent : nullptr; }
+    int row() const { return m_row; }
+    int childCount() const { return int(m_children.size()); }
+    TreeNode *child(int row) const { return m_children[size_t(row)].get(); }
+    bool hasChildren() const { return !m_children.empty(); }
+    // True when this node is the given node or lies inside its subtree.
+    bool isInSubtreeOf(const TreeNode *node) const;
+
+private:
+    friend class ScriptTree;
+    TreeNode *m_parent = nullptr; // the tree's hidden root for a top-level node
+    int m_row = 0;
+    std::vector<std::unique_ptr<TreeNode>> m_children;
+};

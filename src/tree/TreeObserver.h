@@ -1,0 +1,21 @@
+#pragma once
+
+class TreeNode;
+
+// Hears about every change of the tree's shape, so a view model can follow.
+// A nullptr parent means the top level.
+class TreeObserver
+{
+public:
+    virtual ~TreeObserver() = default;
+    virtual void beginInsert(TreeNode *parent, int row) = 0;
+    virtual void endInsert() = 0;
+    virtual void beginRemove(TreeNode *parent, int row) = 0;
+    virtual void endRemove() = 0;
+    virtual void beginMove(TreeNode *fromParent, int fromRow, TreeNode *toParent, int toRow) = 0;
+    virtual void endMove() = 0;
+    virtual void beginClear() = 0;
+    virtual void endClear() = 0;
+    virtual void nodeChanged(TreeNode *node) = 0;
+    virtual void expansionChanged(TreeNode *node) = 0;
+};

@@ -1,0 +1,269 @@
+#include "items/AppError.h"
+#include "items/GridLayouts.h"
+#include "items/ItemCodec.h"
+#include "items/ItemXml.h"
+#include "items/PropertyGrid.h"
+
+#include <QtTest>
+
+using ItemCodec::ItemKind;
+
+namespace {
+
+// A grid laid out the way the tree's type changes lay it out for each kind.
+void retypeLikeTheTree(PropertyGrid &grid, ItemKind kind)
+{
+    grid.setCell(1, 3, kind == ItemKind::Group ? "1" : kind == ItemKind::Step ? "2" : "3");
+    if (kind == ItemKind::Step)
+        GridLayouts::applyStepLayout(grid);
+    else
+        GridLayouts::applyGroupLayout(grid);
+}
+
+void load(PropertyGrid &grid, const QString &xml)
+{
+    ItemCodec::load(grid, xml, [&grid](ItemKind kind) { retypeLikeTheTree(grid, kind); });
+}
+
+QString stepXml(const QString &fields, const QString &parameter = QString())
+{
+    return "<Item>" + fields + "<ItemType>2</ItemType>" + parameter + "</Item>";
+}
+
+} // namespace
+
+class TestItemCodec : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesTemplateGridExactly();
+    void writeByKind_data();
+    void writeByKind();
+    void writeWithEmptyMarkerAndGroup();
+    void loadChoosesLayout_data();
+    void loadChoosesLayout();
+    void loadCells_data();
+    void loadCells();
+    void loadDoesNotLeakPreviousItem();
+    void loadAndWriteNormalise();
+    void parseRules_data();
+    void parseRules();
+    void errors_data();
+    void errors();
+};
+
+void TestItemCodec::writesTemplateGridExactly()
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    GridLayouts::applyInfStepTemplate(grid, false);
+    const ItemCodec::WrittenItem item = ItemCodec::write(grid);
+    QCOMPARE(item.xml,
+             "<Item><Text/><Description>read int</Description><ItemType>2</ItemType><Skip>1</Skip>"
+             "<ItemSection1>DLL</ItemSection1><ItemSection2>EXECUTE</ItemSection2><ItemCommand>VOXA_INF.dll</ItemCommand>"
+             "<FailAction/><FieldName/><FieldNumber/><ErrorCode>err_inf</ErrorCode><RetryTimes>0</RetryTimes>"
+             "<RetryDelay>0</RetryDelay><Process/><FieldType/><Parameter>"
+             "<i1><Content/><Description>Min</Description></i1>"
+             "<i2><Content/><Description>Max</Description></i2>"
+             "<i3><Content>11:ReadInteger</Content><Description>P3 Command</Description></i3>"
+             "<i4><Content>['&amp;var:file_name']</Content><Description>P4 FileName</Description></i4>"
+             "<i5><Content>Section?</Content><Description>P5 Section Name</Description></i5>"
+             "<i6><Content>Ind?</Content><Description>P6 Item</Description></i6>"
+             "<i7><Content/><Description>P7 value</Description></i7>"
+             "<i8><Content>-1</Content><Description>P8 default_V</Description></i8>"
+             "<i9><Content/><Description>P9 StrProc</Description></i9>"
+             "</Parameter></Item>");
+    QCOMPARE(item.caption, std::optional<QString>("read int"));
+    QVERIFY(!grid.isDirty());
+}
+
+void TestItemCodec::writeByKind_data()
+{
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<bool>("hasParameter");
+    QTest::addColumn<QString>("caption"); // "-" for no caption change
+    QTest::newRow("group") << "1" << false << "text";
+    QTest::newRow("step") << "2" << true << "description";
+    QTest::newRow("leading blank step") << " 2" << true << "description";
+    QTest::newRow("signed step") << "+2" << true << "description";
+    QTest::newRow("trailing blank") << "2 " << false << "-";
+    QTest::newRow("type 3") << "3" << false << "description";
+    QTest::newRow("twelve") << "12" << false << "-";
+    QTest::newRow("text") << "x" << false << "-";
+    QTest::newRow("empty") << "" << false << "-";
+}
+
+void TestItemCodec::writeByKind()
+{
+    QFETCH(QString, itemType);
+    QFETCH(bool, hasParameter);
+    QFETCH(QString, caption);
+    PropertyGrid grid;
+    grid.setCell(1, 1, "text");
+    grid.setCell(1, 2, "description");
+    grid.setCell(1, 3, itemType);
+    grid.setCell(1, 17, "Low");
+    const ItemCodec::WrittenItem item = ItemCodec::write(grid);
+    QCOMPARE(item.xml.contains("<Parameter>"), hasParameter);
+    QCOMPARE(item.caption.value_or("-"), caption);
+    if (hasParameter)
+        QVERIFY(item.xml.contains("<i1><Content/><Description>Min</Description></i1>"));
+}
+
+void TestItemCodec::writeWithEmptyMarkerAndGroup()
+{
+    // A group laid out by the group layout is still stored with all 15 fields.
+    PropertyGrid grid;
+    grid.setDirty();
+    GridLayouts::applyGroupLayout(grid);
+    grid.setCell(1, 3, "1");
+    const QString xml = ItemCodec::write(grid).xml;
+    QVERIFY(xml.startsWith("<Item><Text/><Description/><ItemType>1</ItemType><Skip>1</Skip><ItemSection1/>"));
+    QVERIFY(xml.endsWith("<FieldType/></Item>"));
+    QVERIFY(!grid.isDirty());
+    QCOMPARE(grid.cell(0, 5), "ItemSection1");
+}
+
+void TestItemCodec::loadChoosesLayout_data()
+{
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<QString>("row5Label");
+    QTest::newRow("twelve is a group") << "12" << "";
+    QTest::newRow("twenty-one is a group") << "21" << "";
+    QTest::newRow("step") << "2" << "ItemSection1";
+    QTest::newRow("type 3") << "3" << "";
+}
+
+void TestItemCodec::loadChoosesLayout()
+{
+    QFETCH(QString, itemType);
+    QFETCH(QString, row5Label);
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    load(grid, "<Item><Text>T</Text><ItemType>" + itemType + "</ItemType><Skip/></Item>");
+    QCOMPARE(grid.cell(0, 5), row5Label);
+    QCOMPARE(grid.cell(1, 3), itemType);
+    QCOMPARE(grid.cell(1, 1), "T");
+    if (row5Label.isEmpty())
+        QCOMPARE(grid.cell(1, 4), "1"); // an empty Skip keeps the group layout's "1"
+}
+
+void TestItemCodec::loadCells_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("slot description and content")
+        << stepXml("", "<Parameter><i1/><i2/><i3><Content>c</Content><Description>d</Description></i3></Parameter>") << 2 << 19
+        << "c";
+    QTest::newRow("only i9 loads nothing")
+        << stepXml("", "<Parameter><i9><Content>c</Content></i9></Parameter>") << 2 << 25 << "";
+    QTest::newRow("i3 then i1 loads i1")
+        << stepXml("", "<Parameter><i3><Content>c3</Content></i3><i1><Content>c1</Content></i1></Parameter>") << 2 << 17
+        << "c1";
+    QTest::newRow("i3 then i1 loads i3")
+        << stepXml("", "<Parameter><i3><Content>c3</Content></i3><i1><Content>c1</Content></i1></Parameter>") << 2 << 19
+        << "c3";
+    QTest::newRow("slot without description")
+        << stepXml("", "<Parameter><i1><Content>c</Content></i1></Parameter>") << 1 << 17 << "";
+    QTest::newRow("ItemText loads into Text") << stepXml("<ItemText>x</ItemText>") << 1 << 1 << "x";
+    QTest::newRow("later element wins") << stepXml("<ItemText>x</ItemText><Text>t</Text>") << 1 << 1 << "t";
+    QTest::newRow("SubItem loads nothing")
+        << "<Item><Text>g</Text><ItemType>1</ItemType><SubItem><Item><Text>s</Text></Item></SubItem></Item>" << 1 << 1
+        << "g";
+    QTest::newRow("CDATA text") << stepXml("<Process><![CDATA[a<b]]></Process>") << 1 << 14 << "a<b";
+}
+
+void TestItemCodec::loadCells()
+{
+    QFETCH(QString, xml);
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, expected);
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    grid.setDirty();
+    load(grid, xml);
+    QCOMPARE(grid.cell(column, row), expected);
+    QVERIFY(grid.isDirty()); // the load never touches the marker
+}
+
+void TestItemCodec::loadDoesNotLeakPreviousItem()
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    load(grid, stepXml("<FailAction>stop</FailAction>", "<Parameter><i5><Content>s</Content></i5></Parameter>"));
+    QCOMPARE(grid.cell(1, 8), "stop");
+    load(grid, stepXml("<Text>second</Text>"));
+    const QString xml = ItemCodec::write(grid).xml;
+    QVERIFY(xml.contains("<FailAction/>"));
+    QVERIFY(xml.contains("<i5><Content/>"));
+}
+
+void TestItemCodec::loadAndWriteNormalise()
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    PropertyGrid source;
+    GridLayouts::applyStepLayout(source);
+    GridLayouts::applyInfStepTemplate(source, true);
+    source.setCell(1, 17, "Low");
+    const QString stored = ItemCodec::write(source).xml;
+    load(grid, stored);
+    QCOMPARE(ItemCodec::write(grid).xml, stored);
+
+    load(grid, "<Item><Text>g</Text><Description>d</Description><ItemType>1</ItemType><Skip>2</Skip>"
+               "<FailAction>x</FailAction><Parameter/><SubItem/></Item>");
+    QCOMPARE(ItemCodec::write(grid).xml,
+             "<Item><Text>g</Text><Description>d</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
+             "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
+             "<RetryDelay/><Process/><FieldType/></Item>");
+}
+
+void TestItemCodec::parseRules_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "<Item><Text>t</Text></Item>";
+    QTest::newRow("declared encoding") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Item><Text>t</Text></Item>";
+    QTest::newRow("white space between elements") << "<Item>\r\n  <Text>t</Text>\r\n</Item>";
+}
+
+void TestItemCodec::parseRules()
+{
+    QFETCH(QString, xml);
+    QDomDocument document = ItemXml::parse(xml);
+    QDomElement root = document.documentElement();
+    QCOMPARE(root.childNodes().count(), 1);
+    QCOMPARE(ItemXml::text(ItemXml::child(root, "Text")), "t");
+    QCOMPARE(ItemXml::text(ItemXml::child(root, "Missing")), "");
+    QCOMPARE(root.childNodes().count(), 2);
+}
+
+void TestItemCodec::errors_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("malformed") << "<Item>\n<Text>t</Txet></Item>" << "line 2";
+    QTest::newRow("ItemType holds an element") << "<Item><ItemType><b/></ItemType></Item>" << "ItemType";
+    QTest::newRow("field holds an element") << stepXml("<Process><b/></Process>") << "Process";
+    QTest::newRow("slot content holds two nodes")
+        << stepXml("", "<Parameter><i1><Content>a<!--c--></Content></i1></Parameter>") << "Content";
+}
+
+void TestItemCodec::errors()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, message);
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    try {
+        load(grid, xml);
+        QFAIL("no error");
+    } catch (const AppError &error) {
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestItemCodec)
+#include "tst_itemcodec.moc"
