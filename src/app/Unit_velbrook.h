@@ -7,6 +7,7 @@
 
 class QAction;
 class QCheckBox;
+class QDropEvent;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -74,6 +75,9 @@ public:
 
     // --- INF text intake
     void Action_load_inf_from_fileExecute();
+    // Sees every event of the application; takes the window's file drops.
+    bool MainWindowProc(QObject *watched, QEvent *event);
+    void HandleDroppedFiles(const QDropEvent &drop);
 
     // --- about
     void Action_aboutExecute();
