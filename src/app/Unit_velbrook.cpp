@@ -2,6 +2,7 @@
 
 #include "app/ActionTable.h"
 #include "app/ErrorBox.h"
+#include "app/EventHook.h"
 #include "app/SampleInfText.h"
 #include "about/VersionStamp.h"
 #include "items/StringGridModel.h"
@@ -327,7 +328,13 @@ void TForm_Velbrook::FormCreate()
     fillStyleMenu();
     setWindowTitle(QStringLiteral("Velbrook Generator  Rev:")
                    + ReadVersionStamp(QCoreApplication::applicationFilePath()));
-    // The drop hook and the paste depth flag start here too.
+    // Files dropped anywhere on the window, even over a control that takes
+    // drops of its own, go to the window's hook.
+    setAcceptDrops(true);
+    auto *dropHook = new EventHook(
+        [this](QObject *watched, QEvent *event) { return MainWindowProc(watched, event); }, this);
+    qApp->installEventFilter(dropHook);
+    // The paste depth flag starts here too.
     m_pasteDepth = 0;
     Action_Build_basic_nodeExecute();
 }

@@ -9,6 +9,7 @@
 
 class QAction;
 class QCheckBox;
+class QDropEvent;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -80,6 +81,9 @@ public:
 
     // --- INF text intake
     void Action_load_inf_from_fileExecute();
+    // Sees every event of the application; takes the window's file drops.
+    bool MainWindowProc(QObject *watched, QEvent *event);
+    void HandleDroppedFiles(const QDropEvent &drop);
 
     // --- about
     void Action_aboutExecute();
