@@ -1,0 +1,324 @@
+#include "ModalAnswer.h"
+#include "app/Unit_velbrook.h"
+#include "items/ItemCodec.h"
+#include "items/StringGridModel.h"
+#include "tree/NodeIcon.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QTextBlock>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+struct Window
+{
+    TForm_Velbrook form;
+    Window()
+    {
+        form.editor().setClock([] { return QTime(9, 30, 5, 42); });
+        form.show();
+    }
+    void run(const char *action) { form.action(QLatin1String(action))->trigger(); }
+    ScriptTree &tree() { return form.tree(); }
+    PropertyGrid &grid() { return form.grid(); }
+    // Types into a cell through the grid's own model, as the cell editor does.
+    void edit(int column, int row, const QString &text)
+    {
+        QAbstractItemModel *model = form.StringGrid1->model();
+        model->setData(model->index(row, column), text, Qt::EditRole);
+    }
+    QPoint pointOf(const TreeNode *node)
+    {
+        QApplication::processEvents();
+        return form.TreeView1->visualRect(form.treeModel()->indexOf(node)).center();
+    }
+    void click(const TreeNode *node, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, modifiers, pointOf(node));
+    }
+    // Adds a written step under parent (nullptr: top level) and returns it.
+    TreeNode *writtenStep(TreeNode *parent, const QString &description)
+    {
+        tree().selectOnly(parent);
+        run(parent ? "Action_Add_child_Node" : "Action_Add_Node");
+        edit(1, 2, description);
+        edit(1, 4, "1");
+        run("Action_create_node_from_table_to_xml");
+        return tree().selected();
+    }
+};
+
+} // namespace
+
+class TestTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addOperations_data();
+    void addOperations();
+    void addGroupUsesCellTextExactly();
+    void addCommitsPendingEditsOfTheNodeLeft();
+    void typeChangeAloneStoresNothing();
+    void iconRule_data();
+    void iconRule();
+    void iconRefreshErrorKeepsPicture();
+    void groupNodeAutoWalksNodesWithChildren();
+    void showXmlOfNewNode();
+    void mouseSelectionRunsThePathOncePerChange();
+    void keyboardSelectionLoadsTheItem();
+    void ctrlAndShiftSelectSiblingsOnly();
+    void absoluteIndexCountsCollapsedNodes();
+    void loadErrorKeepsGridAndWindowUsable();
+};
+
+void TestTree::addOperations_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("child");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("group") << "Action_Add_Group" << false << "G_093005.042" << "1" << "G_093005.042" << "G_093005.042";
+    QTest::newRow("child group") << "Action_Add_child_Group" << true << "G_093005.042" << "1" << "" << "G_093005.042";
+    QTest::newRow("node") << "Action_Add_Node" << false << "Node_093005.042" << "2" << "" << "Node_093005.042";
+    QTest::newRow("child node") << "Action_Add_child_Node" << true << "Node_093005.042" << "2" << ""
+                                << "Node_093005.042";
+}
+
+void TestTree::addOperations()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, child);
+    QFETCH(QString, caption);
+    QFETCH(QString, itemType);
+    QFETCH(QString, text);
+    QFETCH(QString, description);
+    Window w;
+    // first, second (with a child) and third at the top level; second selected
+    TreeNode *first = w.writtenStep(nullptr, "first");
+    TreeNode *second = w.writtenStep(nullptr, "second");
+    w.writtenStep(second, "inner");
+    w.writtenStep(nullptr, "third");
+    w.tree().selectOnly(second);
+    w.grid().setCell(1, 1, QString());
+
+    w.run(qPrintable(action));
+    TreeNode *added = w.tree().selected();
+    QCOMPARE(added->caption, caption);
+    QCOMPARE(added->parent(), child ? second : nullptr);
+    QCOMPARE(added->row(), child ? 1 : 3); // after the last sibling, not after the selected node
+    QCOMPARE(added->imageIndex, 0);
+    QVERIFY(added->payload.XML_insdie.isEmpty());
+    QCOMPARE(w.grid().cell(1, 3), itemType);
+    QCOMPARE(w.grid().cell(1, 1), text);
+    QCOMPARE(w.grid().cell(1, 2), description);
+    QVERIFY(!w.grid().isDirty());
+    QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{added});
+    QCOMPARE(w.form.TreeView1->currentIndex(), w.form.treeModel()->indexOf(added));
+    QCOMPARE(first->caption, "first");
+}
+
+void TestTree::addGroupUsesCellTextExactly()
+{
+    Window w;
+    w.grid().setCell(1, 1, " Power Supply ");
+    w.run("Action_Add_Group");
+    QCOMPARE(w.tree().selected()->caption, " Power Supply ");
+    QCOMPARE(w.grid().cell(1, 2), " Power Supply ");
+    QCOMPARE(w.tree().topLevelCount(), 1); // nothing selected: a top-level node
+}
+
+void TestTree::addCommitsPendingEditsOfTheNodeLeft()
+{
+    Window w;
+    TreeNode *step = w.writtenStep(nullptr, "step");
+    w.edit(1, 8, "stop");
+    QVERIFY(w.grid().isDirty());
+    w.run("Action_Add_Group");
+    QVERIFY(step->payload.XML_insdie.contains("<FailAction>stop</FailAction>"));
+    QVERIFY(step->payload.XML_insdie.contains("<ItemType>2</ItemType>"));
+    QVERIFY(!w.grid().isDirty());
+    QCOMPARE(w.grid().cell(0, 5), ""); // the grid shows the new group
+}
+
+void TestTree::typeChangeAloneStoresNothing()
+{
+    Window w;
+    TreeNode *step = w.writtenStep(nullptr, "step");
+    w.run("Action_update_node_icon");
+    const QString stored = step->payload.XML_insdie;
+    w.run("Action_change_to_group");
+    QCOMPARE(w.grid().cell(1, 3), "1");
+    QVERIFY(!w.grid().isDirty());
+    w.writtenStep(nullptr, "other");
+    QCOMPARE(step->payload.XML_insdie, stored);
+    QCOMPARE(step->imageIndex, 2);
+}
+
+void TestTree::iconRule_data()
+{
+    QTest::addColumn<QString>("itemType");
+    QTest::addColumn<QString>("skip");
+    QTest::addColumn<int>("picture"); // -1: unchanged
+    QTest::newRow("group") << "1" << "1" << 0;
+    QTest::newRow("skipped group") << "1" << "2" << 1;
+    QTest::newRow("step") << "2" << "1" << 2;
+    QTest::newRow("skipped step") << "2" << "2" << 3;
+    QTest::newRow("type 3") << "3" << "1" << 18;
+    QTest::newRow("skipped type 3") << "3" << "2" << 18;
+    QTest::newRow("step skip 3") << "2" << "3" << -1;
+    QTest::newRow("leading blank") << " 2" << "1" << 2;
+    QTest::newRow("trailing blank") << "2 " << "1" << -1;
+    QTest::newRow("twelve") << "12" << "1" << -1;
+    QTest::newRow("empty skip") << "1" << "" << -1;
+}
+
+void TestTree::iconRule()
+{
+    QFETCH(QString, itemType);
+    QFETCH(QString, skip);
+    QFETCH(int, picture);
+    const std::optional<int> found =
+        nodePictureForItem("<Item><ItemType>" + itemType + "</ItemType><Skip>" + skip + "</Skip></Item>");
+    QCOMPARE(found.value_or(-1), picture);
+}
+
+void TestTree::iconRefreshErrorKeepsPicture()
+{
+    Window w;
+    TreeNode *step = w.writtenStep(nullptr, "step");
+    w.run("Action_update_node_icon");
+    step->payload.XML_insdie = "<Item><ItemType><x/></ItemType></Item>";
+    ModalAnswer<QMessageBox> answer([](QMessageBox *box) { box->accept(); });
+    w.run("Action_update_node_icon");
+    QVERIFY(answer.answered());
+    QCOMPARE(step->imageIndex, 2);
+    QCOMPARE(w.form.treeModel()->data(w.form.treeModel()->indexOf(step), ScriptTreeModel::ImageIndexRole), 2);
+}
+
+void TestTree::groupNodeAutoWalksNodesWithChildren()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    w.writtenStep(a, "a1");
+    TreeNode *b = w.writtenStep(nullptr, "b");
+    w.writtenStep(b, "b1");
+    w.writtenStep(nullptr, "c");
+    w.run("Action_Group_Node_auto");
+    QCOMPARE(w.form.Memo1->document()->lastBlock().text(), "5");
+    QCOMPARE(w.tree().selected(), b);
+    QCOMPARE(w.grid().cell(1, 4), "1");
+    QCOMPARE(w.grid().cell(0, 5), "");
+    QVERIFY(b->payload.XML_insdie.contains("<ItemType>2</ItemType>")); // the walk writes nothing
+}
+
+void TestTree::showXmlOfNewNode()
+{
+    Window w;
+    w.run("Action_show_treenode_xml_str");
+    QVERIFY(w.form.Memo1->toPlainText().startsWith("[section 1]")); // empty tree: nothing
+    w.run("Action_Add_Node");
+    w.run("Action_show_treenode_xml_str");
+    QCOMPARE(w.form.Memo1->toPlainText(), "");
+    QCOMPARE(w.form.Memo1->blockCount(), 1);
+}
+
+void TestTree::mouseSelectionRunsThePathOncePerChange()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    TreeNode *b = w.writtenStep(nullptr, "b");
+    w.click(a);
+    QCOMPARE(w.tree().selected(), a);
+    QCOMPARE(w.grid().cell(1, 2), "a");
+    w.edit(1, 8, "edited");
+    w.click(a); // re-selection: no commit
+    QVERIFY(w.grid().isDirty());
+    QVERIFY(!a->payload.XML_insdie.contains("edited"));
+    w.click(b);
+    QVERIFY(a->payload.XML_insdie.contains("<FailAction>edited</FailAction>"));
+    QCOMPARE(w.grid().cell(1, 2), "b");
+    QCOMPARE(w.grid().cell(1, 8), ""); // b's own (empty) value, not a's
+    QVERIFY(!b->payload.XML_insdie.contains("edited"));
+}
+
+void TestTree::keyboardSelectionLoadsTheItem()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    w.writtenStep(nullptr, "b");
+    w.click(a);
+    w.form.TreeView1->setFocus();
+    QTest::keyClick(w.form.TreeView1, Qt::Key_Down);
+    QCOMPARE(w.tree().selected()->caption, "b");
+    QCOMPARE(w.grid().cell(1, 2), "b");
+}
+
+void TestTree::ctrlAndShiftSelectSiblingsOnly()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    TreeNode *a1 = w.writtenStep(a, "a1");
+    TreeNode *b = w.writtenStep(nullptr, "b");
+    TreeNode *c = w.writtenStep(nullptr, "c");
+    w.click(a);
+    w.click(c, Qt::ControlModifier);
+    QCOMPARE(w.tree().selectionList(), (QList<TreeNode *>{c, a}));
+    w.click(a1, Qt::ControlModifier); // another parent: only a1 stays
+    QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{a1});
+    w.click(a);
+    w.click(c, Qt::ShiftModifier);
+    QCOMPARE(w.tree().selectionList().first(), c);
+    QCOMPARE(w.tree().selectionList().size(), 3);
+    QVERIFY(w.tree().selectionList().contains(b));
+    w.click(c, Qt::ControlModifier); // toggles c out
+    QVERIFY(!w.tree().selectionList().contains(c));
+    w.click(a1, Qt::ControlModifier);
+    w.form.TreeView1->collapse(w.form.treeModel()->indexOf(a));
+    QVERIFY(w.tree().selectionList().isEmpty()); // hidden nodes drop out
+}
+
+void TestTree::absoluteIndexCountsCollapsedNodes()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    TreeNode *a1 = w.writtenStep(a, "a1");
+    TreeNode *a11 = w.writtenStep(a1, "a11");
+    TreeNode *b = w.writtenStep(nullptr, "b");
+    w.form.TreeView1->collapse(w.form.treeModel()->indexOf(a));
+    QCOMPARE(w.tree().absoluteIndex(b), 3);
+    QCOMPARE(w.tree().absoluteIndex(a11), 2);
+    QCOMPARE(w.tree().nodeAt(3), b);
+    QCOMPARE(w.tree().nodeAt(1), a1);
+    QCOMPARE(w.tree().next(a11), b);
+}
+
+void TestTree::loadErrorKeepsGridAndWindowUsable()
+{
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    TreeNode *bad = w.writtenStep(nullptr, "bad");
+    bad->payload.XML_insdie = "<Item><Text>unclosed</Item>";
+    w.click(a);
+    const QPoint badPoint = w.pointOf(bad);
+    QString shown;
+    ModalAnswer<QMessageBox> answer([&shown](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(w.form.TreeView1->viewport(), Qt::LeftButton, {}, badPoint);
+    QVERIFY2(shown.contains("line 1"), qPrintable(shown));
+    QCOMPARE(w.grid().cell(1, 2), "a");
+    QCOMPARE(w.tree().selected(), bad);
+    w.click(a);
+    QCOMPARE(w.tree().selected(), a);
+}
+
+QTEST_MAIN(TestTree)
+#include "tst_tree.moc"
