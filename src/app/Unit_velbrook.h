@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LookManager.h"
 #include "items/PropertyGrid.h"
 
 #include <QMainWindow>
@@ -89,6 +90,7 @@ private:
     void fillStyleMenu();
     void syncViews();
 
+    LookManager m_looks;
     PropertyGrid m_grid;
     StringGridModel *m_gridModel = nullptr;
     qint8 m_pasteDepth = 0;
