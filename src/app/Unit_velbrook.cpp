@@ -250,8 +250,9 @@ void TForm_Velbrook::buildToolBar()
         auto *button = new QToolButton(ToolBar1);
         QAction *a = action(QLatin1String(actionName));
         button->setDefaultAction(a);
-        // only actions with a hint show a tooltip
-        button->setToolTip(a->toolTip());
+        // Only actions with a hint show a tooltip; an action's own toolTip()
+        // falls back to its caption, so take the hint itself.
+        button->setToolTip(a->statusTip());
         addButton(name, button);
     };
     auto idleButton = [&](const char *name, int picture) {
@@ -274,7 +275,9 @@ void TForm_Velbrook::buildToolBar()
     actionButton("ToolButton13", "Action_load_inf_from_file");
     CheckBox_pell = new QCheckBox(QStringLiteral("Pell KRX mode"), ToolBar1);
     CheckBox_pell->setObjectName(QStringLiteral("CheckBox_pell"));
-    CheckBox_pell->setFixedSize(97, 38);
+    // Never narrower than its caption, whatever the font falls back to.
+    CheckBox_pell->setMinimumSize(97, 38);
+    CheckBox_pell->setFixedHeight(38);
     ToolBar1->addWidget(CheckBox_pell);
     actionButton("ToolButton8", "Action_about");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LookManager.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -100,6 +101,7 @@ private:
     void syncViews();
     void connectTree();
 
+    LookManager m_looks;
     PropertyGrid m_grid;
     ScriptTree m_tree;
     ScriptEditor m_editor{m_tree, m_grid};
