@@ -1,0 +1,28 @@
+#include "inf/CrLfPaneText.h"
+
+#include <QtGlobal>
+
+CrLfPaneText toCrLfPaneText(const QString &plainText, qsizetype selectionStart, qsizetype selectionLength)
+{
+    const qsizetype start = qBound<qsizetype>(0, selectionStart, plainText.size());
+    const qsizetype end = qBound<qsizetype>(start, start + qMax<qsizetype>(0, selectionLength), plainText.size());
+
+    CrLfPaneText result;
+    result.text.reserve(plainText.size() + plainText.count(u'\n'));
+    qsizetype mappedStart = start;
+    qsizetype mappedEnd = end;
+    for (qsizetype i = 0; i < plainText.size(); ++i) {
+        const QChar c = plainText[i];
+        if (c == u'\n') {
+            result.text += u'\r';
+            if (i < start)
+                ++mappedStart;
+            if (i < end)
+                ++mappedEnd;
+        }
+        result.text += c;
+    }
+    result.selectionStart = mappedStart;
+    result.selectionLength = mappedEnd - mappedStart;
+    return result;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "inf/InfScanState.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+class InfScanTarget;
+
+// Called for every trimmed, non-empty line with the current section name.
+using InfStepBuilder = std::function<void(const QString &sectionName, const QString &line, InfScanState &state)>;
+
+// The name of the first section of the selection [start, start + length) of
+// a CR LF text: between the selection's first "[" and "]" when an "=" comes
+// after that "[", otherwise from the nearest header at or before the start.
+QString FindFirstSectionName(QStringView text, qsizetype selectionStart, qsizetype selectionLength);
+
+// Converts the selected part of a CR LF text into one group per section and
+// one step per key line. A selection length of 0 means the whole text.
+void ScanInfSelection(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
+                      InfScanTarget &target, const InfStepBuilder &buildStep);
