@@ -1,8 +1,9 @@
 // The look menu.
 #include "app/Unit_velbrook.h"
 
+#include "tree/ScriptTreeView.h"
+
 #include <QMenu>
-#include <QTreeView>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "about/VersionStamp.h"
 #include "app/LookManager.h"
 #include "app/Unit_velbrook.h"
+#include "tree/ScriptTreeView.h"
 #include "tree/ImageList.h"
 
 #include <QAction>
