@@ -1,3 +1,8 @@
 #include "app/Unit_velbrook.h"
 
-void TForm_Velbrook::Action_aboutExecute() {}
+#include "about/About.h"
+
+void TForm_Velbrook::Action_aboutExecute()
+{
+    ShowAboutBox();
+}

@@ -1,3 +1,4 @@
+#include "about/About.h"
 #include "app/Unit_velbrook.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velbrook Generator"));
     TForm_Velbrook window;
+    // Never shown: creating it checks the update index once, before the
+    // main window appears. The About command makes boxes of its own.
+    TAboutBox startupAboutBox;
     window.show();
     return app.exec();
 }

@@ -1,0 +1,7 @@
+#include "about/AboutUnitValues.h"
+
+AboutUnitValues &aboutUnit()
+{
+    static AboutUnitValues values;
+    return values;
+}

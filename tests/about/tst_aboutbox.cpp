@@ -1,0 +1,429 @@
+#include "tst_aboutbox.h"
+
+#include "ModalAnswers.h"
+#include "about/About.h"
+#include "about/AboutSettings.h"
+#include "about/AboutTexts.h"
+#include "about/AboutUnitValues.h"
+#include "about/UpdateIndex.h"
+#include "app/Unit_velbrook.h"
+
+#include <QAction>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QTcpServer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString NotAvailable = "Web site upgrade not available.";
+const QString DefaultPage = "https://example.com/velbrook-test/";
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(QStringLiteral(ABOUT_TEST_DATA "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray index(const QString &fileName, const QString &version, const QString &website = "https://velbrook.test/")
+{
+    return QJsonDocument(QJsonObject{{"file_name", fileName}, {"version", version}, {"website", website}}).toJson();
+}
+
+QString question(const QString &fileName, const QString &version)
+{
+    return "File: " + fileName + "\r\nVersion: " + version + "\r\ndownload online?";
+}
+
+// An address on this machine where nothing listens.
+QString deadServerBase()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QStringLiteral("http://127.0.0.1:%1/NAS_file_Share/").arg(port);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestAboutBox::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    const QString program = folderPath("Velbrook");
+    QVERIFY(QFile::copy(STAMP_20_22_3_15, program));
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(12, 0)), QFileDevice::FileModificationTime));
+
+    m_server = std::make_unique<FakeUpdateServer>();
+    QVERIFY(m_server->isListening());
+    m_server->put("index.json", index("release.bin", "20.22.3.15"));
+
+    AboutSettings &settings = aboutSettings();
+    settings = AboutSettings::fromBuild();
+    settings.executablePath = program;
+    settings.UpdateServerBase = m_server->base();
+    settings.DefaultWebPage = DefaultPage;
+    settings.ReleasePublicKey = QString::fromUtf8(fixture("test.pub"));
+    aboutUnit() = AboutUnitValues();
+
+    m_opened.clear();
+    m_shellOpen = ShellOpen::replace([this](const QUrl &target) { m_opened.append(target); });
+}
+
+void TestAboutBox::cleanup()
+{
+    ShellOpen::replace(m_shellOpen);
+    aboutSettings() = AboutSettings::fromBuild();
+    m_server.reset();
+    m_folder.reset();
+}
+
+QString TestAboutBox::folderPath(const QString &fileName) const
+{
+    return m_folder->filePath(fileName);
+}
+
+QStringList TestAboutBox::folderFiles() const
+{
+    return QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void TestAboutBox::creationShowsNameVersionAndDate()
+{
+    ModalAnswers answers;
+    TAboutBox box;
+    QCOMPARE(answers.texts, QStringList());
+    QCOMPARE(box.windowTitle(), "About Velbrook");
+    QCOMPARE(box.minimumSize(), QSize(666, 165));
+    QCOMPARE(box.maximumSize(), QSize(666, 165));
+    QCOMPARE(box.palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(box.Image1->pixmap().size(), QSize(128, 128));
+    QCOMPARE(box.Label1->text(), "Velbrook");
+    QCOMPARE(box.Label1->toolTip(), folderPath("Velbrook"));
+    const QString separator = AboutTexts::dateSeparator(QLocale::system());
+    QCOMPARE(box.UpdateDate->text(),
+             "Ver: 20.22.3.15, Released on 2021" + separator + "03" + separator + "04");
+    QCOMPARE(box.SpeedButton_web->text(), "More Online information ");
+    QVERIFY(!box.Copyright->text().isEmpty());
+    for (const char *name : {"Image1", "Label1", "UpdateDate", "SpeedButton_web", "SpeedButton_download", "Copyright"})
+        QVERIFY2(box.findChild<QWidget *>(name), name);
+    QCOMPARE(box.SpeedButton_download->defaultAction(), box.findChild<QAction *>("Action_check_for_update"));
+
+    QCOMPARE(aboutUnit().UpdateFolderUrl, m_server->base() + "Velbrook/");
+    QCOMPARE(aboutUnit().IndexLocalPath, folderPath("index.json"));
+    QCOMPARE(readFile(folderPath("index.json")), index("release.bin", "20.22.3.15"));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+}
+
+void TestAboutBox::checksCompareTheOnlineVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("same") << "20.22.3.15" << "version up-to-date (20.22.3.15)";
+    QTest::newRow("leading zero") << "20.22.03.15" << "Different Version:  20.22.03.15\r\navailable online";
+}
+
+void TestAboutBox::checksCompareTheOnlineVersion()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, caption);
+    m_server->put("index.json", index("release.bin", version, "https://velbrook.test/notes"));
+    const QString status = "Version:  " + version + "\r\navailable online";
+
+    TAboutBox box;
+    QCOMPARE(box.SpeedButton_download->text(), caption);
+    QCOMPARE(box.SpeedButton_download->toolTip(), version);
+    QCOMPARE(aboutUnit().UpdateStatusText, status);
+
+    QVERIFY(box.get_onlin_info2());
+    QCOMPARE(box.SpeedButton_download->text(), caption);
+    QCOMPARE(box.SpeedButton_download->toolTip(), status + "\r\nClick to Download");
+    QCOMPARE(box.SpeedButton_web->toolTip(), "https://velbrook.test/notes");
+    QCOMPARE(m_server->requests(), QStringList({"index.json", "index.json"}));
+}
+
+void TestAboutBox::noServerLeavesUpgradeNotAvailable()
+{
+    aboutSettings().UpdateServerBase = deadServerBase();
+    ModalAnswers answers;
+    TAboutBox box;
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QVERIFY(!box.get_onlin_info2());
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QCOMPARE(aboutUnit().UpdateStatusText, NotAvailable);
+    QCOMPARE(folderFiles(), QStringList({"Velbrook"}));
+
+    box.SpeedButton_web->click();
+    QCOMPARE(m_opened, QList<QUrl>({QUrl(DefaultPage)}));
+    QCOMPARE(answers.texts, QStringList());
+}
+
+void TestAboutBox::badIndexAtCreationReachesTheErrorBox_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("not JSON") << QByteArray("<html>404</html>")
+                              << "The update index is not valid JSON: illegal value" << "Velbrook";
+    QTest::newRow("no website") << QByteArray(R"({"file_name":"new.bin","version":"9"})")
+                                << "The update index has no member \"website\"." << "new.bin";
+}
+
+void TestAboutBox::badIndexAtCreationReachesTheErrorBox()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    QFETCH(QString, fileName);
+    m_server->put("index.json", body);
+    aboutUnit().OnlineWebsite = "https://old.test/";
+
+    ModalAnswers answers;
+    TAboutBox box;
+    QCOMPARE(answers.texts, QStringList({message}));
+    QCOMPARE(box.windowTitle(), "About Velbrook");
+    QCOMPARE(aboutUnit().OnlineFileName, fileName);
+    QCOMPARE(aboutUnit().OnlineWebsite, "https://old.test/");
+
+    // The HTTP check only changes the caption.
+    QVERIFY(!box.get_onlin_info2());
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QCOMPARE(answers.texts.size(), 1);
+}
+
+void TestAboutBox::failedDownloadKeepsThePreviousIndex()
+{
+    writeFile(folderPath("index.json"), "previous");
+    m_server->remove("index.json");
+    TAboutBox box;
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QCOMPARE(readFile(folderPath("index.json")), QByteArray("previous"));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+}
+
+void TestAboutBox::silentServerTimesOut()
+{
+    // Takes connections and never answers them.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    aboutSettings().UpdateServerBase = QStringLiteral("http://127.0.0.1:%1/NAS_file_Share/").arg(silent.serverPort());
+    aboutSettings().transferTimeout = std::chrono::milliseconds(200);
+
+    TAboutBox box;
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QVERIFY(!box.get_onlin_info2());
+    QCOMPARE(folderFiles(), QStringList({"Velbrook"}));
+}
+
+void TestAboutBox::oversizedIndexIsRefused()
+{
+    QByteArray huge = index("release.bin", "20.22.3.15");
+    huge.append(QByteArray(UpdateIndex::MaxBytes, ' '));
+    m_server->put("index.json", huge);
+    TAboutBox box;
+    QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
+    QVERIFY(!box.get_onlin_info2());
+    QCOMPARE(folderFiles(), QStringList({"Velbrook"}));
+}
+
+void TestAboutBox::unansweredQuestionDownloadsNothing_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No") << QMessageBox::No;
+    QTest::newRow("Cancel") << QMessageBox::Cancel;
+}
+
+void TestAboutBox::unansweredQuestionDownloadsNothing()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    m_server->put("release.bin", fixture("release.bin"));
+    m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
+    TAboutBox box;
+    ModalAnswers answers({answer});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json"}));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutBox::blankNameDoesNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << " \t ";
+}
+
+void TestAboutBox::blankNameDoesNothing()
+{
+    QFETCH(QString, fileName);
+    m_server->put("index.json", index(fileName, "3"));
+    TAboutBox box;
+    ModalAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question(fileName, "3")}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json"}));
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutBox::nameOutsideTheFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("parent folder") << "../release.bin";
+    QTest::newRow("sub-folder") << "sub/release.bin";
+    QTest::newRow("backslash") << "sub\\release.bin";
+    QTest::newRow("drive") << "C:release.bin";
+    QTest::newRow("dot dot") << "..";
+}
+
+void TestAboutBox::nameOutsideTheFolderIsRefused()
+{
+    QFETCH(QString, fileName);
+    m_server->put("index.json", index(fileName, "3"));
+    TAboutBox box;
+    ModalAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question(fileName, "3"), "Error while downloading " + fileName}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json"}));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+    QVERIFY(!QFile::exists(folderPath("../release.bin")));
+    QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutBox::signedReleaseIsPlacedAndOpened_data()
+{
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("prehashed") << "release.bin.minisig";
+    QTest::newRow("legacy") << "release.bin.legacy.minisig";
+}
+
+void TestAboutBox::signedReleaseIsPlacedAndOpened()
+{
+    QFETCH(QString, signature);
+    m_server->put("release.bin", fixture("release.bin"));
+    m_server->put("release.bin.minisig", fixture(signature));
+    writeFile(folderPath("release.bin"), "an older release");
+    // The release goes beside the program, not into the current folder.
+    QTemporaryDir elsewhere;
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+
+    TAboutBox box;
+    ModalAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QDir::setCurrent(current);
+
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(folderPath("release.bin"))}));
+    QCOMPARE(readFile(folderPath("release.bin")), fixture("release.bin"));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json", "release.bin"}));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+}
+
+void TestAboutBox::unverifiedReleaseIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QString>("publicKey");
+    const QByteArray release = fixture("release.bin");
+    const QByteArray good = fixture("release.bin.minisig");
+    const QString key = QString::fromUtf8(fixture("test.pub"));
+    QTest::newRow("tampered file") << QByteArray(release).append('!') << good << key;
+    QTest::newRow("no signature") << release << QByteArray() << key;
+    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << key;
+    QTest::newRow("malformed signature") << release << QByteArray("untrusted comment: x\nnot a signature\n") << key;
+    QTest::newRow("no publisher key") << release << good << "";
+}
+
+void TestAboutBox::unverifiedReleaseIsRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, publicKey);
+    m_server->put("release.bin", content);
+    if (!signature.isEmpty())
+        m_server->put("release.bin.minisig", signature);
+    aboutSettings().ReleasePublicKey = publicKey;
+
+    TAboutBox box;
+    ModalAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15"), "Error while downloading release.bin"}));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+}
+
+void TestAboutBox::webButtonOpens_data()
+{
+    QTest::addColumn<QString>("website");
+    QTest::addColumn<QUrl>("opened");
+    QTest::newRow("https website") << "https://velbrook.test/notes" << QUrl("https://velbrook.test/notes");
+    QTest::newRow("http website") << "http://velbrook.test/" << QUrl("http://velbrook.test/");
+    QTest::newRow("not http") << "ftp://velbrook.test/" << QUrl(DefaultPage);
+    QTest::newRow("empty") << "" << QUrl(DefaultPage);
+}
+
+void TestAboutBox::webButtonOpens()
+{
+    QFETCH(QString, website);
+    QFETCH(QUrl, opened);
+    m_server->put("index.json", index("release.bin", "3", website));
+    TAboutBox box;
+    QVERIFY(box.get_onlin_info2());
+    box.SpeedButton_web->click();
+    QCOMPARE(m_opened, QList<QUrl>({opened}));
+}
+
+void TestAboutBox::unitValuesOutliveTheBox()
+{
+    m_server->put("index.json", index("release.bin", "3"));
+    {
+        TAboutBox first;
+    }
+    aboutSettings().UpdateServerBase = deadServerBase();
+    TAboutBox second;
+    ModalAnswers answers({QMessageBox::No});
+    second.SpeedButton_download->click();
+    // The file name starts again from the program's; the version is the last one read.
+    QCOMPARE(answers.texts, QStringList({question("Velbrook", "3")}));
+}
+
+void TestAboutBox::aboutActionShowsAFreshModalBox()
+{
+    TForm_Velbrook window;
+    QString title;
+    QString caption;
+    whenModal<TAboutBox>(
+        [](TAboutBox *box) { return box->SpeedButton_download->toolTip().endsWith("Click to Download"); },
+        [&](TAboutBox *box) {
+            title = box->windowTitle();
+            caption = box->SpeedButton_download->text();
+            box->close();
+        });
+    window.action("Action_about")->trigger();
+
+    QCOMPARE(title, "About Velbrook");
+    QCOMPARE(caption, "version up-to-date (20.22.3.15)");
+    // Created (download check) and activated (HTTP check), then destroyed.
+    QCOMPARE(m_server->requests(), QStringList({"index.json", "index.json"}));
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TAboutBox *>(widget));
+}

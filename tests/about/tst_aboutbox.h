@@ -1,0 +1,51 @@
+#pragma once
+
+#include "FakeUpdateServer.h"
+#include "about/ShellOpen.h"
+
+#include <QList>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+class TestAboutBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void creationShowsNameVersionAndDate();
+    void checksCompareTheOnlineVersion_data();
+    void checksCompareTheOnlineVersion();
+    void noServerLeavesUpgradeNotAvailable();
+    void badIndexAtCreationReachesTheErrorBox_data();
+    void badIndexAtCreationReachesTheErrorBox();
+    void failedDownloadKeepsThePreviousIndex();
+    void silentServerTimesOut();
+    void oversizedIndexIsRefused();
+    void unansweredQuestionDownloadsNothing_data();
+    void unansweredQuestionDownloadsNothing();
+    void blankNameDoesNothing_data();
+    void blankNameDoesNothing();
+    void nameOutsideTheFolderIsRefused_data();
+    void nameOutsideTheFolderIsRefused();
+    void signedReleaseIsPlacedAndOpened_data();
+    void signedReleaseIsPlacedAndOpened();
+    void unverifiedReleaseIsRefused_data();
+    void unverifiedReleaseIsRefused();
+    void webButtonOpens_data();
+    void webButtonOpens();
+    void unitValuesOutliveTheBox();
+    void aboutActionShowsAFreshModalBox();
+
+private:
+    QString folderPath(const QString &fileName) const;
+    QStringList folderFiles() const;
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<FakeUpdateServer> m_server;
+    QList<QUrl> m_opened;
+    ShellOpen::Opener m_shellOpen;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class TestAboutTexts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void baseNameDropsTheExtension_data();
+    void baseNameDropsTheExtension();
+    void versionLineUsesTheDateSeparator_data();
+    void versionLineUsesTheDateSeparator();
+    void dateSeparatorOfLocales_data();
+    void dateSeparatorOfLocales();
+    void downloadCaptionComparesVersionsAsText_data();
+    void downloadCaptionComparesVersionsAsText();
+    void blankNames_data();
+    void blankNames();
+    void bareFileNames_data();
+    void bareFileNames();
+    void fileNameIsTakenLiterallyInTheAddress();
+    void webPageToOpen_data();
+    void webPageToOpen();
+};
