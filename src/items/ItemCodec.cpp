@@ -120,7 +120,7 @@ void parameterPass(PropertyGrid &grid, const QDomNode &parameter)
 
 } // namespace
 
-bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind)> &retype)
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
     if (xml.isEmpty())
         return false;
@@ -132,14 +132,15 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
         return false;
 
     // Clear first, so no value of the previously shown item leaks into this one.
-    const QString itemType = ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType")));
+    const ItemCodes codes{ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))),
+                          ItemXml::text(ItemXml::child(root, QStringLiteral("Skip")))};
     GridLayouts::clearValueCells(grid);
-    if (itemType.contains(QLatin1Char('1')))
-        retype(ItemKind::Group);
-    else if (itemType.contains(QLatin1Char('2')))
-        retype(ItemKind::Step);
-    else if (itemType.contains(QLatin1Char('3')))
-        retype(ItemKind::Type3);
+    if (codes.itemType.contains(QLatin1Char('1')))
+        retype(ItemKind::Group, codes);
+    else if (codes.itemType.contains(QLatin1Char('2')))
+        retype(ItemKind::Step, codes);
+    else if (codes.itemType.contains(QLatin1Char('3')))
+        retype(ItemKind::Type3, codes);
 
     for (int i = 0; i < n; ++i) {
         const QDomNode child = children.at(i);

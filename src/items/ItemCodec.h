@@ -24,10 +24,17 @@ struct WrittenItem
 // the item from its labelled rows (and the slots for a step).
 WrittenItem write(PropertyGrid &grid);
 
+// The item's ItemType and Skip texts, as the load read them.
+struct ItemCodes
+{
+    QString itemType;
+    QString skip;
+};
+
 // The load of item XML into the grid. The kind found by the substring test is
 // handed to retype, which lays the grid out for it. Parse and text errors throw
 // AppError. Returns false when the text holds nothing to load.
-bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind)> &retype);
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype);
 
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);

@@ -31,7 +31,7 @@ void ScriptEditor::writeGridToNode()
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->writtenPicture = {item.parsesBack ? item.xml : QString(),
+    node->knownPicture = {item.parsesBack ? item.xml : QString(),
                             nodePicture(ItemCodec::readCode(m_grid.cell(1, 3)), ItemCodec::readCode(m_grid.cell(1, 4)))};
     m_tree.changed(node);
 }
@@ -41,7 +41,11 @@ void ScriptEditor::loadNodeIntoGrid()
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    ItemCodec::load(m_grid, node->payload.XML_insdie, [this](ItemCodec::ItemKind kind) { retype(kind); });
+    const QString xml = node->payload.XML_insdie;
+    ItemCodec::load(m_grid, xml, [this, node, &xml](ItemCodec::ItemKind kind, const ItemCodec::ItemCodes &codes) {
+        node->knownPicture = {xml, nodePicture(ItemCodec::readCode(codes.itemType), ItemCodec::readCode(codes.skip))};
+        retype(kind);
+    });
 }
 
 void ScriptEditor::retype(ItemCodec::ItemKind kind)
@@ -150,8 +154,8 @@ void ScriptEditor::updateNodeIcon()
     if (!node)
         return;
     const QString &xml = node->payload.XML_insdie;
-    const bool written = !xml.isEmpty() && xml == node->writtenPicture.itemXml;
-    if (const std::optional<int> picture = written ? node->writtenPicture.picture : nodePictureForItem(xml)) {
+    const bool written = !xml.isEmpty() && xml == node->knownPicture.itemXml;
+    if (const std::optional<int> picture = written ? node->knownPicture.picture : nodePictureForItem(xml)) {
         node->imageIndex = *picture;
         node->selectedImageIndex = *picture;
         m_tree.changed(node);

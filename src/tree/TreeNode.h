@@ -22,13 +22,13 @@ public:
     int selectedImageIndex = 0;
     bool expanded = false;
     XML_0 payload;
-    // The picture of the item XML this program last wrote into the node, so
-    // the icon refresh need not parse its own output again.
-    struct WrittenPicture
+    // The picture of the item XML that this program last wrote or loaded, so
+    // the icon refresh need not parse the same text again.
+    struct KnownPicture
     {
         QString itemXml;
         std::optional<int> picture;
-    } writtenPicture;
+    } knownPicture;
 
     // nullptr for a top-level node
     TreeNode *parent() const { return m_parent && m_parent->m_parent ? m_parent : nullptr; }

@@ -22,7 +22,7 @@ void retypeLikeTheTree(PropertyGrid &grid, ItemKind kind)
 
 void load(PropertyGrid &grid, const QString &xml)
 {
-    ItemCodec::load(grid, xml, [&grid](ItemKind kind) { retypeLikeTheTree(grid, kind); });
+    ItemCodec::load(grid, xml, [&grid](ItemKind kind, const ItemCodec::ItemCodes &) { retypeLikeTheTree(grid, kind); });
 }
 
 QString stepXml(const QString &fields, const QString &parameter = QString())

@@ -67,6 +67,7 @@ private slots:
     void iconRule_data();
     void iconRule();
     void iconRefreshErrorKeepsPicture();
+    void iconRefreshReadsTheStoredText();
     void groupNodeAutoWalksNodesWithChildren();
     void showXmlOfNewNode();
     void mouseSelectionRunsThePathOncePerChange();
@@ -200,6 +201,25 @@ void TestTree::iconRefreshErrorKeepsPicture()
     QVERIFY(answer.answered());
     QCOMPARE(step->imageIndex, 2);
     QCOMPARE(w.form.treeModel()->data(w.form.treeModel()->indexOf(step), ScriptTreeModel::ImageIndexRole), 2);
+}
+
+void TestTree::iconRefreshReadsTheStoredText()
+{
+    Window w;
+    TreeNode *step = w.writtenStep(nullptr, "step");
+    w.run("Action_update_node_icon");
+    QCOMPARE(step->imageIndex, 2);
+    // text stored by other means than the write is read as stored
+    step->payload.XML_insdie = "<Item><ItemType>2</ItemType><Skip>2</Skip></Item>";
+    w.run("Action_update_node_icon");
+    QCOMPARE(step->imageIndex, 3);
+    // a written value that XML cannot carry makes the stored text unreadable
+    w.edit(1, 8, QString(QChar(1)));
+    w.run("Action_create_node_from_table_to_xml");
+    ModalAnswer<QMessageBox> answer([](QMessageBox *box) { box->accept(); });
+    w.run("Action_update_node_icon");
+    QVERIFY(answer.answered());
+    QCOMPARE(step->imageIndex, 3);
 }
 
 void TestTree::groupNodeAutoWalksNodesWithChildren()
