@@ -158,8 +158,10 @@ void ScriptTreeView::startNodeDrag()
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     const QIcon picture = pressed.data(Qt::DecorationRole).value<QIcon>();
-    if (!picture.isNull())
+    if (!picture.isNull()) {
         drag->setPixmap(picture.pixmap(iconSize()));
+        drag->setHotSpot(QPoint(iconSize().width() / 2, iconSize().height() / 2));
+    }
     drag->exec(Qt::MoveAction);
 }
 
