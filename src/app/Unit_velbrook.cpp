@@ -74,6 +74,13 @@ TForm_Velbrook::TForm_Velbrook(QWidget *parent)
 TForm_Velbrook::~TForm_Velbrook()
 {
     qApp->removeEventFilter(this);
+    // The views and models refer to the grid and the tree, which would
+    // otherwise go before them. An open cell editor still commits into the
+    // grid as it goes, with no handler left to run.
+    m_gridModel->disconnect(this);
+    delete centralWidget();
+    delete m_gridModel;
+    delete m_treeModel;
 }
 
 void TForm_Velbrook::buildControls()

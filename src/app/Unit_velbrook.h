@@ -17,6 +17,8 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolBar;
+class InfStepTarget;
+struct InfScanState;
 class ScriptTreeModel;
 class ScriptTreeView;
 class StringGridModel;
@@ -83,6 +85,8 @@ public:
     // --- INF conversion
     void Action_process_infExecute();
     void Action_process_write_infExecute();
+    using StepBuilder = void (*)(InfStepTarget &, const QString &, const QString &, InfScanState &);
+    void ScanInfSelection(StepBuilder builder);
 
     // --- INF text intake
     void Action_load_inf_from_fileExecute();

@@ -14,6 +14,25 @@ std::optional<int> readCode(const QString &text)
     return std::nullopt;
 }
 
+namespace {
+
+bool holdsOnlyXmlCharacters(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD && !QChar::isSurrogate(c));
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 WrittenItem write(PropertyGrid &grid)
 {
     grid.clearDirty();
@@ -22,7 +41,9 @@ WrittenItem write(PropertyGrid &grid)
     document.appendChild(root);
     GridLayouts::applyStepLayout(grid);
 
-    auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
+    WrittenItem item;
+    auto addTextElement = [&document, &item](QDomElement parent, const QString &name, const QString &text) {
+        item.parsesBack = item.parsesBack && holdsOnlyXmlCharacters(text);
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
             element.appendChild(document.createTextNode(text));
@@ -35,7 +56,6 @@ WrittenItem write(PropertyGrid &grid)
         addTextElement(root, label, grid.cell(1, row));
     }
 
-    WrittenItem item;
     switch (readCode(grid.cell(1, 3)).value_or(-1)) {
     case 1:
         item.caption = grid.cell(1, 1);

@@ -9,7 +9,11 @@ bool isFixed(const QModelIndex &index) { return index.column() == 0 || index.row
 }
 
 StringGridModel::StringGridModel(PropertyGrid &grid, QObject *parent)
-    : QAbstractTableModel(parent), m_grid(grid) {}
+    : QAbstractTableModel(parent), m_grid(grid)
+{
+    for (int i = 0; i < PropertyGrid::RowCount * PropertyGrid::ColumnCount; ++i)
+        m_shown.append(QString());
+}
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
 {
@@ -61,5 +65,13 @@ Qt::ItemFlags StringGridModel::flags(const QModelIndex &index) const
 
 void StringGridModel::refresh()
 {
-    emit dataChanged(index(0, 0), index(PropertyGrid::RowCount - 1, PropertyGrid::ColumnCount - 1));
+    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
+        for (int column = 0; column < PropertyGrid::ColumnCount; ++column) {
+            QString &shown = m_shown[row * PropertyGrid::ColumnCount + column];
+            if (shown == m_grid.cell(column, row))
+                continue;
+            shown = m_grid.cell(column, row);
+            emit dataChanged(index(row, column), index(row, column));
+        }
+    }
 }

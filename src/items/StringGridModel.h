@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 class PropertyGrid;
 
@@ -19,6 +20,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // Shows what the program wrote into the grid since the last refresh.
+    // Only changed cells are announced, so an open cell editor keeps what
+    // is typed in it unless the program wrote that very cell.
     void refresh();
 
 signals:
@@ -26,4 +29,5 @@ signals:
 
 private:
     PropertyGrid &m_grid;
+    QStringList m_shown; // the cells as last announced, row by row
 };

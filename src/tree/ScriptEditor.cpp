@@ -30,6 +30,9 @@ void ScriptEditor::writeGridToNode()
     if (item.caption)
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
+    // The written texts of ItemType and Skip are what a parse would read back.
+    node->writtenPicture = {item.parsesBack ? item.xml : QString(),
+                            nodePicture(ItemCodec::readCode(m_grid.cell(1, 3)), ItemCodec::readCode(m_grid.cell(1, 4)))};
     m_tree.changed(node);
 }
 
@@ -146,7 +149,9 @@ void ScriptEditor::updateNodeIcon()
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    if (const std::optional<int> picture = nodePictureForItem(node->payload.XML_insdie)) {
+    const QString &xml = node->payload.XML_insdie;
+    const bool written = !xml.isEmpty() && xml == node->writtenPicture.itemXml;
+    if (const std::optional<int> picture = written ? node->writtenPicture.picture : nodePictureForItem(xml)) {
         node->imageIndex = *picture;
         node->selectedImageIndex = *picture;
         m_tree.changed(node);

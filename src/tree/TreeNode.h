@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The payload of a tree node: the node's item XML, empty until the grid is
@@ -21,6 +22,13 @@ public:
     int selectedImageIndex = 0;
     bool expanded = false;
     XML_0 payload;
+    // The picture of the item XML this program last wrote into the node, so
+    // the icon refresh need not parse its own output again.
+    struct WrittenPicture
+    {
+        QString itemXml;
+        std::optional<int> picture;
+    } writtenPicture;
 
     // nullptr for a top-level node
     TreeNode *parent() const { return m_parent && m_parent->m_parent ? m_parent : nullptr; }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class ScriptEditor;
+
+// Turns clipboard text of items into tree nodes. The paste depth flag (0, 1
+// or -1) says where the next item goes relative to the selected node; it
+// belongs to the caller and carries over from one paste to the next.
+class ClipboardPaste
+{
+public:
+    // Moves the selected node one level out (the tree's outdent command).
+    using Outdent = std::function<void()>;
+
+    ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent);
+
+    // Escapes the raw "&" of the clipboard text and pastes it. Empty text
+    // does nothing. Errors throw AppError; nodes added before stay.
+    void paste(const QString &clipboardText);
+
+    // Walks one element's XML text: an Item becomes a node, and every
+    // SubItem's children are walked one level deeper.
+    void PasteItemXml(const QString &text);
+    // Adds a node where the flag says, stores the item in it, then loads and
+    // writes it, which normalises the item.
+    void InsertPastedItem(const QString &text, qint8 flag);
+
+private:
+    ScriptEditor &m_editor;
+    qint8 &m_pasteDepth;
+    Outdent m_outdent;
+};

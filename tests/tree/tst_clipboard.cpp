@@ -1,0 +1,650 @@
+#include "app/Unit_velbrook.h"
+#include "items/AppError.h"
+#include "items/GridLayouts.h"
+#include "items/PropertyGrid.h"
+#include "tree/ClipboardCopy.h"
+#include "tree/ClipboardPaste.h"
+#include "tree/ScriptEditor.h"
+#include "tree/ScriptTree.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString FullyOutdented = QStringLiteral("this item is already fully outdented");
+
+// An item named for both captions a write can give it (Text for a group,
+// Description for a step), with extra content after its kind.
+QString item(const QString &type, const QString &name, const QString &inner = QString())
+{
+    return "<Item><Text>" + name + "</Text><Description>" + name + "</Description><ItemType>" + type
+         + "</ItemType>" + inner + "</Item>";
+}
+
+QString group(const QString &name, const QString &inner = QString())
+{
+    return item("1", name, inner);
+}
+
+QString step(const QString &name, const QString &inner = QString())
+{
+    return item("2", name, inner);
+}
+
+QString subItem(const QStringList &items)
+{
+    return "<SubItem>" + items.join(QString()) + "</SubItem>";
+}
+
+// The tree as captions, children in parentheses: "P(X,G(S1)),Q".
+QString shapeOf(const TreeNode *node)
+{
+    QString shape = node->caption;
+    if (node->hasChildren()) {
+        QStringList children;
+        for (int row = 0; row < node->childCount(); ++row)
+            children << shapeOf(node->child(row));
+        shape += "(" + children.join(",") + ")";
+    }
+    return shape;
+}
+
+QString shapeOf(const ScriptTree &tree)
+{
+    QStringList nodes;
+    for (int row = 0; row < tree.topLevelCount(); ++row)
+        nodes << shapeOf(tree.topLevel(row));
+    return nodes.join(",");
+}
+
+TreeNode *findNode(const ScriptTree &tree, const QString &caption)
+{
+    for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
+        if (node->caption == caption)
+            return node;
+    }
+    return nullptr;
+}
+
+// The tree, grid and editor without any widget, with an outdent that does
+// what the tree's outdent command does to the selected node.
+struct Editing
+{
+    PropertyGrid grid;
+    ScriptTree tree;
+    ScriptEditor editor{tree, grid};
+    qint8 pasteDepth = 0;
+    QStringList messages;
+    ClipboardPaste paster{editor, pasteDepth, [this] { outdent(); }};
+
+    Editing()
+    {
+        editor.setClock([] { return QTime(9, 30, 5, 42); });
+        GridLayouts::applyStepLayout(grid);
+    }
+
+    void outdent()
+    {
+        TreeNode *node = tree.selected();
+        if (!node || !node->parent())
+            messages << FullyOutdented;
+        else
+            tree.move(node, node->parent(), ScriptTree::Placement::LastSibling);
+    }
+
+    TreeNode *add(TreeNode *parent, const QString &caption, const QString &xml)
+    {
+        TreeNode *node = tree.append(parent, caption);
+        node->payload.XML_insdie = xml;
+        return node;
+    }
+
+    // P(X) with X, a step one level down, selected.
+    void addPanel()
+    {
+        TreeNode *panel = add(nullptr, "P", group("P"));
+        tree.selectOnly(add(panel, "X", step("X")));
+    }
+};
+
+// Answers every modal box that comes up with OK and keeps its text. Each
+// look is a single-shot timer that arms the next one.
+class ModalAnswerer : public QObject
+{
+public:
+    ModalAnswerer()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+            m_timer.start();
+        });
+        m_timer.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+// The main window, shown and active, so focus and shortcuts are real.
+struct Window
+{
+    TForm_Velbrook form;
+    QClipboard *clipboard = QApplication::clipboard();
+
+    bool show()
+    {
+        form.show();
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
+    }
+
+    // Ctrl+key pressed in the given control; false when it could not take the focus.
+    [[nodiscard]] bool press(QWidget *focus, Qt::Key key)
+    {
+        focus->setFocus();
+        if (!focus->hasFocus())
+            return false;
+        QTest::keyClick(focus, key, Qt::ControlModifier);
+        return true;
+    }
+
+    // A step added the way the INF conversion adds one, then written.
+    void addStep(bool asChild, const QString &description, const QString &value)
+    {
+        form.runHandler([&] {
+            ScriptEditor &editor = form.editor();
+            if (asChild)
+                editor.addChildNode();
+            else
+                editor.addNode();
+            GridLayouts::applyInfStepTemplate(form.grid(), false);
+            form.grid().setCell(1, 2, description);
+            form.grid().setCell(2, 23, value);
+            editor.writeGridToNode();
+        });
+    }
+
+    void addGroup(const QString &name)
+    {
+        form.runHandler([&] {
+            form.grid().setCell(1, 1, name);
+            form.editor().addGroup();
+            form.editor().writeGridToNode();
+        });
+    }
+};
+
+QStringList itemsOf(const TreeNode *parent)
+{
+    QStringList items{parent->payload.XML_insdie};
+    for (int row = 0; row < parent->childCount(); ++row)
+        items << parent->child(row)->payload.XML_insdie;
+    return items;
+}
+
+} // namespace
+
+class TestClipboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pasteShapes_data();
+    void pasteShapes();
+    void pasteNormalisesEachItem();
+    void pasteErrors_data();
+    void pasteErrors();
+    void copyText_data();
+    void copyText();
+    void copyWalksTheSubtreeTopToBottom();
+    void copyTakesGroupTextBeforeCommittingEdits();
+    void copyStopsAtUnreadableItem();
+
+    void copiedGroupPastesElsewhereUnchanged();
+    void copyStepLeavesPendingEditsAndSelection();
+    void gridCellEditorIgnoresCopyAndPaste();
+    void textPaneCopy_data();
+    void textPaneCopy();
+    void textPanePasteAppendsLines_data();
+    void textPanePasteAppendsLines();
+    void treePasteWithoutText_data();
+    void treePasteWithoutText();
+    void treePasteErrorsShowErrorBox_data();
+    void treePasteErrorsShowErrorBox();
+};
+
+void TestClipboard::pasteShapes_data()
+{
+    QTest::addColumn<QString>("selectedAtStart");
+    QTest::addColumn<int>("flagAtStart");
+    QTest::addColumn<QStringList>("pastes");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("flagAfter");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString groupOfSteps = group("G", subItem({step("S1"), step("S2"), step("S3")}));
+    QTest::newRow("single item") << "X" << 0 << QStringList{step("A")} << "P(X,A)" << 0 << QStringList();
+    QTest::newRow("group of steps") << "X" << 0 << QStringList{groupOfSteps} << "P(X,G(S1,S2,S3))" << -1
+                                    << QStringList();
+    QTest::newRow("group holding a group")
+        << "X" << 0 << QStringList{group("G", subItem({step("S1"), group("H", subItem({step("T1")})), step("S2")}))}
+        << "P(X,G(S1,H(T1),S2))" << -1 << QStringList();
+    QTest::newRow("two levels ending together move one level out")
+        << "X" << 0
+        << QStringList{group(
+               "G", subItem({group("H", subItem({group("K", subItem({step("T")}))})), step("S2")}))}
+        << "P(X,G(H(K(T),S2)))" << -1 << QStringList();
+    QTest::newRow("step carrying items") << "X" << 0 << QStringList{step("A", subItem({step("B"), step("C")}))}
+                                         << "P(X,A(B,C))" << -1 << QStringList();
+    QTest::newRow("other root is only a container")
+        << "X" << 0 << QStringList{"<Steps><Other/>" + subItem({step("B"), step("C")}) + "</Steps>"}
+        << "P(X(B,C))" << -1 << QStringList();
+    QTest::newRow("empty SubItem") << "X" << 0 << QStringList{step("A", "<SubItem/>")} << "P(X,A)" << -1
+                                   << QStringList();
+    QTest::newRow("group after group") << "X" << 0 << QStringList{groupOfSteps, group("H", subItem({step("T")}))}
+                                       << "P(X,G(S1,S2,S3),H(T))" << -1 << QStringList();
+    QTest::newRow("step after group") << "X" << 0 << QStringList{groupOfSteps, step("A")}
+                                      << "P(X,G(S1,S2,S3),A)" << 0 << QStringList();
+    QTest::newRow("carried -1 moves the first item out")
+        << "X" << -1 << QStringList{step("A")} << "P(X),A" << 0 << QStringList();
+    QTest::newRow("carried -1 beside a top-level node")
+        << "P" << -1 << QStringList{step("A")} << "P(X),A" << 0 << QStringList{FullyOutdented};
+    QTest::newRow("carried 1 adds a child") << "X" << 1 << QStringList{step("A")} << "P(X(A))" << 0 << QStringList();
+    QTest::newRow("nothing selected") << "" << 0 << QStringList{group("G", subItem({step("S1")}))} << "P(X),G(S1)"
+                                      << -1 << QStringList();
+    QTest::newRow("laid out with line breaks")
+        << "X" << 0
+        << QStringList{"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Item>\r\n  <Text>G</Text>\r\n"
+                       "  <ItemType>1</ItemType>\r\n  <SubItem>\r\n    " + step("S1") + "\r\n    " + step("S2")
+                       + "\r\n  </SubItem>\r\n</Item>\r\n"}
+        << "P(X,G(S1,S2))" << -1 << QStringList();
+}
+
+void TestClipboard::pasteShapes()
+{
+    QFETCH(QString, selectedAtStart);
+    QFETCH(int, flagAtStart);
+    QFETCH(QStringList, pastes);
+    Editing editing;
+    editing.addPanel();
+    editing.tree.selectOnly(findNode(editing.tree, selectedAtStart));
+    editing.pasteDepth = qint8(flagAtStart);
+
+    for (const QString &text : pastes)
+        editing.paster.paste(text);
+
+    QTEST(shapeOf(editing.tree), "shape");
+    QTEST(int(editing.pasteDepth), "flagAfter");
+    QTEST(editing.messages, "messages");
+}
+
+void TestClipboard::pasteNormalisesEachItem()
+{
+    Editing editing;
+    editing.addPanel();
+    const QString pastedStepXml = "<Item><Text>a &lt; b</Text><Description>Tom & Jerry</Description>"
+                                  "<ItemType>2</ItemType><Skip>1</Skip><Parameter><i1/><i2/><i3/>"
+                                  "<i4><Content>['&var:file_name']</Content></i4></Parameter></Item>";
+    editing.paster.paste(group("G", "<Skip>2</Skip><ItemCommand>dropped</ItemCommand>"
+                                    "<Parameter><i1><Content>c</Content></i1></Parameter>"
+                                    + subItem({pastedStepXml})));
+
+    const TreeNode *pastedGroup = findNode(editing.tree, "G");
+    QVERIFY(pastedGroup);
+    QCOMPARE(pastedGroup->payload.XML_insdie,
+             "<Item><Text>G</Text><Description>G</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
+             "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
+             "<RetryDelay/><Process/><FieldType/></Item>");
+    QCOMPARE(pastedGroup->imageIndex, 1);
+    const TreeNode *pastedStep = pastedGroup->child(0);
+    QCOMPARE(pastedStep->caption, "Tom & Jerry");
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<Description>Tom &amp; Jerry</Description>"));
+    // a reference on the clipboard stands for its own characters
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<Text>a &amp;lt; b</Text>"));
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<i4><Content>['&amp;var:file_name']</Content>"));
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<i1><Content/><Description>Min</Description></i1>"));
+    QCOMPARE(pastedStep->imageIndex, 2);
+    QCOMPARE(editing.tree.selected(), pastedStep);
+    QCOMPARE(editing.grid.cell(1, 2), "Tom & Jerry");
+    QVERIFY(!editing.grid.isDirty());
+}
+
+void TestClipboard::pasteErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("lastNodeXml"); // null: the last node is not checked
+
+    QTest::newRow("not well-formed") << "<Item><Text>a</Item>" << "P(X)" << QString();
+    QTest::newRow("text in SubItem") << group("G", "<SubItem>" + step("S1") + "loose" + step("S2") + "</SubItem>")
+                                     << "P(X,G(S1))" << QString();
+    QTest::newRow("comment in SubItem") << group("G", "<SubItem>" + step("S1") + "<!--c-->" + "</SubItem>")
+                                        << "P(X,G(S1))" << QString();
+    const QString unreadable = "<Item><ItemType><b/></ItemType></Item>";
+    QTest::newRow("item the load cannot read") << group("G", subItem({step("S1"), unreadable}))
+                                               << "P(X,G(S1,Node_093005.042))" << unreadable;
+}
+
+void TestClipboard::pasteErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, lastNodeXml);
+    Editing editing;
+    editing.addPanel();
+
+    QVERIFY_THROWS_EXCEPTION(AppError, editing.paster.paste(text));
+
+    QTEST(shapeOf(editing.tree), "shape");
+    QCOMPARE(findNode(editing.tree, "P")->payload.XML_insdie, group("P"));
+    QCOMPARE(findNode(editing.tree, "X")->payload.XML_insdie, step("X"));
+    if (!lastNodeXml.isNull())
+        QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie, lastNodeXml);
+}
+
+void TestClipboard::copyText_data()
+{
+    QTest::addColumn<QString>("selectedXml");
+    QTest::addColumn<QStringList>("childXmls");
+    QTest::addColumn<QString>("expected"); // null: the clipboard is left alone
+
+    const QString storedStep = "<Item><Description>a &amp; b</Description><ItemType>2</ItemType><Parameter><i4>"
+                               "<Content>['&amp;var:file_name']</Content></i4></Parameter></Item>";
+    QTest::newRow("step as stored, raw &")
+        << storedStep << QStringList()
+        << "<Item><Description>a & b</Description><ItemType>2</ItemType><Parameter><i4>"
+           "<Content>['&var:file_name']</Content></i4></Parameter></Item>";
+    QTest::newRow("&amp; in any letter case")
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&AMP; &Amp;]]></Text></Item>" << QStringList()
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[& &]]></Text></Item>";
+    QTest::newRow("group without children written anew")
+        << "<Item>\n <Text>G</Text>\n <ItemType>1</ItemType>\n <Skip></Skip>\n</Item>" << QStringList()
+        << "<Item><Text>G</Text><ItemType>1</ItemType><Skip/></Item>";
+    QTest::newRow("group with steps") << group("G") << QStringList{step("A &amp; B"), step("C")}
+                                      << group("G", subItem({step("A & B"), step("C")}));
+    QTest::newRow("type 3 never carries SubItem") << item("3", "T") << QStringList{step("A")} << item("3", "T");
+    QTest::newRow("12 counts as a group") << item("12", "G") << QStringList{step("A")}
+                                          << item("12", "G", subItem({step("A")}));
+    QTest::newRow("never-written child counts, adds nothing")
+        << group("G") << QStringList{step("A"), QString(), step("C")} << group("G", subItem({step("A"), step("C")}));
+    QTest::newRow("never-written node") << QString() << QStringList{step("A")} << QString();
+}
+
+void TestClipboard::copyText()
+{
+    QFETCH(QString, selectedXml);
+    QFETCH(QStringList, childXmls);
+    QFETCH(QString, expected);
+    Editing editing;
+    TreeNode *selected = editing.add(nullptr, "G", selectedXml);
+    for (const QString &xml : childXmls)
+        editing.add(selected, "child", xml);
+    editing.tree.selectOnly(selected);
+
+    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+
+    QCOMPARE(text.has_value(), !expected.isNull());
+    if (text)
+        QCOMPARE(*text, expected);
+}
+
+void TestClipboard::copyWalksTheSubtreeTopToBottom()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    TreeNode *a = editing.add(g, "A", group("A"));
+    TreeNode *a1 = editing.add(a, "A1", step("A1"));
+    editing.add(a, "A2", step("A2"));
+    editing.add(g, "B", step("B"));
+    editing.tree.selectOnly(g);
+
+    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+
+    QCOMPARE(text.value_or("none"), group("G", subItem({group("A"), step("A1")})));
+    QCOMPARE(editing.tree.selected(), a1);
+    QCOMPARE(editing.tree.selectionList(), QList<TreeNode *>{a1});
+    QCOMPARE(editing.grid.cell(1, 2), "A1");
+}
+
+void TestClipboard::copyTakesGroupTextBeforeCommittingEdits()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    editing.add(g, "S", step("S"));
+    editing.tree.selectOnly(g);
+    editing.grid.setCell(1, 1, "edited");
+    editing.grid.setDirty();
+
+    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+
+    QCOMPARE(text.value_or("none"), group("G", subItem({step("S")})));
+    QVERIFY(g->payload.XML_insdie.contains("<Text>edited</Text>"));
+    QCOMPARE(g->caption, "edited");
+}
+
+void TestClipboard::copyStopsAtUnreadableItem()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    editing.add(g, "A", step("A"));
+    TreeNode *broken = editing.add(g, "B", "<Item><Text>");
+    editing.add(g, "C", step("C"));
+    editing.tree.selectOnly(g);
+
+    QVERIFY_THROWS_EXCEPTION(AppError, ClipboardCopy(editing.tree).copySelected());
+    QCOMPARE(editing.tree.selected(), broken);
+}
+
+void TestClipboard::copiedGroupPastesElsewhereUnchanged()
+{
+    Window window;
+    QVERIFY(window.show());
+    ScriptTree &tree = window.form.tree();
+    window.addGroup("Panel");
+    window.addStep(true, "X", "1");
+    tree.selectOnly(findNode(tree, "Panel"));
+    window.addGroup("SectionA");
+    window.addStep(true, "read A", "Tom & Jerry");
+    window.addStep(false, "read B", "plain");
+    window.addStep(false, "read C", "");
+    TreeNode *section = findNode(tree, "SectionA");
+    const QStringList originals = itemsOf(section);
+
+    tree.selectOnly(section);
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_C));
+
+    const QString copied = window.clipboard->text();
+    QVERIFY(copied.contains("<Content>Tom & Jerry</Content>"));
+    QVERIFY(copied.contains("['&var:file_name']"));
+    QVERIFY(!copied.contains("&amp;"));
+    QCOMPARE(copied.count("<Item>"), 4);
+    QCOMPARE(tree.selected(), section->child(2));
+
+    tree.selectOnly(findNode(tree, "X"));
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
+
+    QCOMPARE(shapeOf(tree), "Panel(X,SectionA(read A,read B,read C)),SectionA(read A,read B,read C)");
+    const TreeNode *pasted = tree.topLevel(0)->child(1);
+    QCOMPARE(itemsOf(pasted), originals);
+    QCOMPARE(tree.selected(), pasted->child(2));
+    QCOMPARE(window.form.grid().cell(1, 2), "read C");
+    // the view follows the selection once the command ends
+    QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), pasted->child(2));
+}
+
+void TestClipboard::copyStepLeavesPendingEditsAndSelection()
+{
+    Window window;
+    QVERIFY(window.show());
+    window.addStep(false, "read A", "a && b");
+    TreeNode *stepNode = window.form.tree().selected();
+    const QString stored = stepNode->payload.XML_insdie;
+    QAbstractItemModel *gridModel = window.form.StringGrid1->model();
+    QVERIFY(gridModel->setData(gridModel->index(2, 1), "pending"));
+    QVERIFY(window.form.grid().isDirty());
+
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_C));
+
+    QCOMPARE(window.clipboard->text(), QString(stored).replace("&amp;", "&"));
+    QVERIFY(window.clipboard->text().contains("a && b"));
+    QCOMPARE(window.form.tree().selected(), stepNode);
+    QCOMPARE(stepNode->payload.XML_insdie, stored);
+    QVERIFY(window.form.grid().isDirty());
+}
+
+void TestClipboard::gridCellEditorIgnoresCopyAndPaste()
+{
+    Window window;
+    QVERIFY(window.show());
+    window.addStep(false, "read A", "1");
+    const int nodes = window.form.tree().count();
+    QTableView *grid = window.form.StringGrid1;
+    const QModelIndex cell = grid->model()->index(2, 1);
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *cellEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(cellEditor);
+    cellEditor->setText("typed");
+    cellEditor->selectAll();
+
+    window.clipboard->setText("before");
+    QTest::keyClick(cellEditor, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(window.clipboard->text(), "before");
+    QCOMPARE(cellEditor->text(), "typed");
+
+    window.clipboard->setText(step("pasted"));
+    QTest::keyClick(cellEditor, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window.form.tree().count(), nodes);
+    QCOMPARE(cellEditor->text(), "typed");
+}
+
+void TestClipboard::textPaneCopy_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("INF pane, lines") << "Memo1" << 1 << 9 << "ne\ntwo\nt";
+    QTest::newRow("selection pane, nothing selected") << "Memo_temp_area" << 3 << 3 << "";
+}
+
+void TestClipboard::textPaneCopy()
+{
+    QFETCH(QString, pane);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionEnd);
+    Window window;
+    QVERIFY(window.show());
+    auto *edit = window.form.findChild<QPlainTextEdit *>(pane);
+    edit->setPlainText("one\ntwo\nthree");
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(selectionStart);
+    cursor.setPosition(selectionEnd, QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+    window.clipboard->setText("before");
+
+    QVERIFY(window.press(edit, Qt::Key_C));
+
+    QTEST(window.clipboard->text(), "expected");
+}
+
+void TestClipboard::textPanePasteAppendsLines_data()
+{
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("clipboardText");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("INF pane") << "Memo1" << "[S]\r\nk=1" << "one\ntwo\n[S]\nk=1";
+    QTest::newRow("selection pane") << "Memo_temp_area" << "k=2" << "one\ntwo\nk=2";
+}
+
+void TestClipboard::textPanePasteAppendsLines()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, clipboardText);
+    Window window;
+    QVERIFY(window.show());
+    auto *edit = window.form.findChild<QPlainTextEdit *>(pane);
+    edit->setPlainText("one\ntwo");
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(2);
+    edit->setTextCursor(cursor);
+    window.clipboard->setText(clipboardText);
+    const int nodes = window.form.tree().count();
+
+    QVERIFY(window.press(edit, Qt::Key_V));
+
+    QTEST(edit->toPlainText(), "expected");
+    QCOMPARE(window.form.tree().count(), nodes);
+}
+
+void TestClipboard::treePasteWithoutText_data()
+{
+    QTest::addColumn<bool>("textOnClipboard");
+    QTest::newRow("empty text") << true;
+    QTest::newRow("no text") << false;
+}
+
+void TestClipboard::treePasteWithoutText()
+{
+    QFETCH(bool, textOnClipboard);
+    Window window;
+    QVERIFY(window.show());
+    ModalAnswerer answerer;
+    if (textOnClipboard) {
+        window.clipboard->setText(QString());
+    } else {
+        auto *data = new QMimeData;
+        data->setData("application/octet-stream", "<Item/>");
+        window.clipboard->setMimeData(data);
+    }
+
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
+
+    QCOMPARE(window.form.tree().count(), 0);
+    QCOMPARE(answerer.texts, QStringList());
+}
+
+void TestClipboard::treePasteErrorsShowErrorBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shape");
+
+    QTest::newRow("not well-formed") << step("A") + step("B") << "X";
+    QTest::newRow("text in SubItem") << group("G", "<SubItem>" + step("S1") + "loose</SubItem>") << "X,G(S1)";
+}
+
+void TestClipboard::treePasteErrorsShowErrorBox()
+{
+    QFETCH(QString, text);
+    Window window;
+    QVERIFY(window.show());
+    window.addStep(false, "X", "1");
+    window.clipboard->setText(text);
+    ModalAnswerer answerer;
+
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
+
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().startsWith("XML error:"), qPrintable(answerer.texts.first()));
+    QTEST(shapeOf(window.form.tree()), "shape");
+}
+
+QTEST_MAIN(TestClipboard)
+#include "tst_clipboard.moc"
