@@ -95,6 +95,7 @@ void TForm_Velbrook::buildControls()
     m_treeModel = new ScriptTreeModel(m_tree, this);
     TreeView1->setModel(m_treeModel);
     connectTree();
+    connectTreeDrops();
 
     m_gridModel = new StringGridModel(m_grid, this);
     StringGrid1 = new QTableView(Panel1);

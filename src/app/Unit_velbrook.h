@@ -73,6 +73,10 @@ public:
     void Action_IndentExecute();
     void Action_OutdentExecute();
     void Action_TreeView_ClearExecute();
+    // Every drag of a node over the tree is accepted.
+    bool TreeView1DragOver(const QPoint &point);
+    // Moves the selected node to where it was dropped (a point of the tree's viewport).
+    void TreeView1DragDrop(const QPoint &point);
 
     // --- clipboard exchange
     void Action_copy_nodeExecute();
@@ -104,6 +108,7 @@ private:
     void fillStyleMenu();
     void syncViews();
     void connectTree();
+    void connectTreeDrops();
 
     LookManager m_looks;
     PropertyGrid m_grid;

@@ -1,7 +1,64 @@
+// Structure edits: removing, indenting, outdenting, clearing, drag and drop.
 #include "app/Unit_velbrook.h"
 
-void TForm_Velbrook::Action_deleteExecute() {}
-void TForm_Velbrook::Action_multi_deleteExecute() {}
-void TForm_Velbrook::Action_IndentExecute() {}
-void TForm_Velbrook::Action_OutdentExecute() {}
-void TForm_Velbrook::Action_TreeView_ClearExecute() {}
+#include "app/StructureMessageBoxes.h"
+#include "tree/NodeDrop.h"
+#include "tree/ScriptTreeView.h"
+#include "tree/StructureEdits.h"
+
+#include <QPlainTextEdit>
+
+void TForm_Velbrook::connectTreeDrops()
+{
+    // Answering a drag changes nothing, so it runs outside runHandler, whose
+    // view update would scroll back to the selected node at each pointer move.
+    connect(TreeView1, &ScriptTreeView::nodeDragOver, this,
+            [this](const QPoint &point, bool &accepted) { accepted = TreeView1DragOver(point); });
+    connect(TreeView1, &ScriptTreeView::nodeDropped, this,
+            [this](const QPoint &point) { runHandler([=] { TreeView1DragDrop(point); }); });
+}
+
+void TForm_Velbrook::Action_deleteExecute()
+{
+    StructureMessageBoxes boxes(this);
+    if (StructureEdits(m_tree, boxes).removeSelected() == StructureEdits::Focus::Tree)
+        TreeView1->setFocus();
+}
+
+void TForm_Velbrook::Action_multi_deleteExecute()
+{
+    StructureMessageBoxes boxes(this);
+    if (const std::optional<int> listed = StructureEdits(m_tree, boxes).removeSelectionList()) {
+        Memo1->appendPlainText(QStringLiteral("0"));
+        Memo1->appendPlainText(QString::number(*listed));
+    }
+}
+
+void TForm_Velbrook::Action_IndentExecute()
+{
+    StructureMessageBoxes boxes(this);
+    if (StructureEdits(m_tree, boxes).indent() == StructureEdits::Focus::Tree)
+        TreeView1->setFocus();
+}
+
+void TForm_Velbrook::Action_OutdentExecute()
+{
+    StructureMessageBoxes boxes(this);
+    StructureEdits(m_tree, boxes).outdent();
+    TreeView1->setFocus();
+}
+
+void TForm_Velbrook::Action_TreeView_ClearExecute()
+{
+    m_tree.clear();
+}
+
+bool TForm_Velbrook::TreeView1DragOver(const QPoint &)
+{
+    return true;
+}
+
+void TForm_Velbrook::TreeView1DragDrop(const QPoint &point)
+{
+    NodeDrop::drop(m_tree, TreeView1->dropHitAt(point));
+}

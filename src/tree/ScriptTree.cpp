@@ -96,32 +96,41 @@ void ScriptTree::attach(std::unique_ptr<TreeNode> node, TreeNode *owner, int row
     renumber(owner, row);
 }
 
-bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
+std::optional<ScriptTree::Destination> ScriptTree::destination(TreeNode *node, TreeNode *target,
+                                                             Placement placement) const
 {
     if (target && target->isInSubtreeOf(node))
-        return false;
-    TreeNode *newOwner = nullptr;
-    int newRow = 0;
+        return std::nullopt;
     switch (placement) {
     case Placement::LastChild:
-        if (!target)
-            return false;
-        newOwner = target;
-        newRow = target->childCount();
-        if (node->m_parent == target && node->m_row == newRow - 1)
-            return false;
-        break;
-    case Placement::LastSibling:
-        newOwner = target ? target->m_parent : &m_root;
-        newRow = newOwner->childCount();
-        break;
-    case Placement::Before:
-        if (!target)
-            return false;
-        newOwner = target->m_parent;
-        newRow = target->m_row;
-        break;
+        if (!target || (node->m_parent == target && node->m_row == target->childCount() - 1))
+            return std::nullopt;
+        return Destination{target, target->childCount()};
+    case Placement::LastSibling: {
+        TreeNode *parent = target ? target->parent() : nullptr;
+        return Destination{parent, parent ? parent->childCount() : topLevelCount()};
     }
+    case Placement::Before:
+    case Placement::After:
+        if (!target)
+            return std::nullopt;
+        return Destination{target->parent(), target->m_row + (placement == Placement::After ? 1 : 0)};
+    }
+    return std::nullopt;
+}
+
+bool ScriptTree::canMove(TreeNode *node, TreeNode *target, Placement placement) const
+{
+    return destination(node, target, placement).has_value();
+}
+
+bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
+{
+    const std::optional<Destination> to = destination(node, target, placement);
+    if (!to)
+        return false;
+    TreeNode *newOwner = parentOrRoot(to->parent);
+    int newRow = to->row;
     TreeNode *oldOwner = node->m_parent;
     const int oldRow = node->m_row;
     // Already standing there: the shape does not change.

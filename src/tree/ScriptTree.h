@@ -3,6 +3,7 @@
 #include "tree/TreeNode.h"
 
 #include <QList>
+#include <optional>
 
 class SelectionHandler;
 class TreeObserver;
@@ -12,7 +13,10 @@ class TreeObserver;
 class ScriptTree
 {
 public:
-    enum class Placement { LastChild, LastSibling, Before };
+    // Where a move puts the node, relative to a target: after the target's
+    // children, after the target's siblings (after the top-level nodes when
+    // there is no target), or among the target's siblings just before or after it.
+    enum class Placement { LastChild, LastSibling, Before, After };
 
     ScriptTree();
     ~ScriptTree();
@@ -35,6 +39,8 @@ public:
     // Moves the node with its subtree; false when the move does nothing
     // (target is the node or inside its subtree, or already in place as last child).
     bool move(TreeNode *node, TreeNode *target, Placement placement);
+    // False when move() would do nothing.
+    bool canMove(TreeNode *node, TreeNode *target, Placement placement) const;
     void setExpanded(TreeNode *node, bool expanded);
     // Expands every ancestor of the node.
     void reveal(TreeNode *node);
@@ -64,6 +70,13 @@ public:
     void clickSelect(TreeNode *node, bool ctrl, bool shift);
 
 private:
+    // A place among the children of parent (the top level for nullptr).
+    struct Destination
+    {
+        TreeNode *parent;
+        int row;
+    };
+    std::optional<Destination> destination(TreeNode *node, TreeNode *target, Placement placement) const;
     TreeNode *parentOrRoot(TreeNode *parent) { return parent ? parent : &m_root; }
     static void renumber(TreeNode *parent, int fromRow);
     static int subtreeSize(const TreeNode *node);

@@ -18,6 +18,7 @@ public:
     explicit ScriptTreeModel(ScriptTree &tree, QObject *parent = nullptr);
     ~ScriptTreeModel() override;
 
+    const ScriptTree &tree() const { return m_tree; }
     QModelIndex indexOf(const TreeNode *node) const;
     static TreeNode *nodeOf(const QModelIndex &index);
 

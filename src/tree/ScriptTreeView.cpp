@@ -1,11 +1,20 @@
 #include "tree/ScriptTreeView.h"
 
+#include "tree/ScriptTreeDelegate.h"
 #include "tree/ScriptTreeModel.h"
 
+#include <QCoreApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QString NodeMimeType = QStringLiteral("application/x-velbrook-tree-node");
+}
 
 ScriptTreeView::ScriptTreeView(QWidget *parent)
-    : QTreeView(parent)
+    : QTreeView(parent), m_delegate(new ScriptTreeDelegate(this))
 {
     setObjectName(QStringLiteral("TreeView1"));
     setHeaderHidden(true);
@@ -16,33 +25,144 @@ ScriptTreeView::ScriptTreeView(QWidget *parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setAttribute(Qt::WA_Hover);
+    setItemDelegate(m_delegate);
+    setAcceptDrops(true);
+    // The view's own indicator knows nothing of where our drops land.
+    setDropIndicatorShown(false);
+}
+
+ScriptTreeModel *ScriptTreeView::treeModel() const
+{
+    return qobject_cast<ScriptTreeModel *>(model());
 }
 
 void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode *> &selected)
 {
-    auto *treeModel = qobject_cast<ScriptTreeModel *>(model());
     QItemSelection selection;
     for (const TreeNode *node : selected) {
-        const QModelIndex index = treeModel->indexOf(node);
+        const QModelIndex index = treeModel()->indexOf(node);
         selection.select(index, index);
     }
-    const QModelIndex currentIndex = treeModel->indexOf(current);
+    const QModelIndex currentIndex = treeModel()->indexOf(current);
     selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (currentIndex.isValid())
         scrollTo(currentIndex);
 }
 
+QStyleOptionViewItem ScriptTreeView::rowOption(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return option;
+}
+
+QRect ScriptTreeView::expandButtonRect(const QModelIndex &index) const
+{
+    if (!model()->hasChildren(index) || (!rootIsDecorated() && !index.parent().isValid()))
+        return {};
+    // The branch cell just left of the row, as the view itself hit-tests it.
+    const QRect row = visualRect(index);
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = QRect(row.left() - indentation(), row.top(), indentation(), row.height());
+    return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
+}
+
+QModelIndex ScriptTreeView::lastVisibleRow(const QModelIndex &index) const
+{
+    QModelIndex last = index;
+    while ((!last.isValid() || isExpanded(last)) && model()->rowCount(last) > 0)
+        last = model()->index(model()->rowCount(last) - 1, 0, last);
+    return last;
+}
+
+NodeDrop::Hit ScriptTreeView::dropHitAt(const QPoint &point) const
+{
+    NodeDrop::Hit hit;
+    if (!viewport()->rect().contains(point))
+        return hit;
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid()) {
+        const QModelIndex last = lastVisibleRow(QModelIndex());
+        if (!last.isValid() || point.y() > visualRect(last).bottom())
+            hit.zones = NodeDrop::Hit::Nowhere;
+        return hit;
+    }
+    hit.target = ScriptTreeModel::nodeOf(index);
+    const QStyleOptionViewItem option = rowOption(index);
+    if (point.x() < option.rect.left()) {
+        if (!expandButtonRect(index).contains(point))
+            hit.zones = NodeDrop::Hit::OnIndent;
+    } else if (m_delegate->pictureRect(option, index).contains(point)) {
+        hit.zones = NodeDrop::Hit::OnItem | NodeDrop::Hit::OnIcon;
+    } else if (m_delegate->captionRect(option, index).contains(point)) {
+        hit.zones = NodeDrop::Hit::OnItem;
+    }
+    return hit;
+}
+
+QByteArray ScriptTreeView::dragToken() const
+{
+    // Names this view in this process, so node drags of another window or
+    // program are not taken for ours.
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(quintptr(this));
+}
+
+bool ScriptTreeView::isNodeDrag(const QMimeData *data) const
+{
+    return data && data->data(NodeMimeType) == dragToken();
+}
+
 void ScriptTreeView::mousePressEvent(QMouseEvent *event)
 {
+    m_pressed = QModelIndex();
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
-    // The expand button and the indentation belong to the base view.
-    if (!index.isValid() || event->button() != Qt::LeftButton || pos.x() < visualRect(index).left()) {
-        QTreeView::mousePressEvent(event);
+    if (index.isValid() && pos.x() >= visualRect(index).left()) {
+        if (event->button() == Qt::LeftButton) {
+            m_pressed = index;
+            emit nodeClicked(ScriptTreeModel::nodeOf(index), event->modifiers());
+        }
         return;
     }
-    emit nodeClicked(ScriptTreeModel::nodeOf(index), event->modifiers());
+    // Only the expand button is the base view's; elsewhere a press must not
+    // change the view's selection behind the tree's back.
+    if (index.isValid() && expandButtonRect(index).contains(pos))
+        QTreeView::mousePressEvent(event);
+}
+
+void ScriptTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton) {
+        QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    if (m_pressed.isValid() && event->buttons().testFlag(Qt::LeftButton))
+        startNodeDrag();
+}
+
+void ScriptTreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressed = QModelIndex();
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void ScriptTreeView::startNodeDrag()
+{
+    const QModelIndex pressed = m_pressed;
+    m_pressed = QModelIndex();
+    auto *data = new QMimeData;
+    data->setData(NodeMimeType, dragToken());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    const QIcon picture = pressed.data(Qt::DecorationRole).value<QIcon>();
+    if (!picture.isNull()) {
+        drag->setPixmap(picture.pixmap(iconSize()));
+        drag->setHotSpot(QPoint(iconSize().width() / 2, iconSize().height() / 2));
+    }
+    drag->exec(Qt::MoveAction);
 }
 
 void ScriptTreeView::keyPressEvent(QKeyEvent *event)
@@ -51,4 +171,99 @@ void ScriptTreeView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
     if (currentIndex() != before && currentIndex().isValid())
         emit nodeReachedByKey(ScriptTreeModel::nodeOf(currentIndex()));
+}
+
+void ScriptTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    followNodeDrag(event);
+}
+
+void ScriptTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    followNodeDrag(event);
+}
+
+void ScriptTreeView::followNodeDrag(QDragMoveEvent *event)
+{
+    // Other drags (files from a file manager, text) are not the tree's.
+    if (!isNodeDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // The base view scrolls near the edges; it refuses data it does not know,
+    // so the answer is given after it.
+    QTreeView::dragMoveEvent(event);
+    const QPoint point = event->position().toPoint();
+    bool accepted = false;
+    emit nodeDragOver(point, accepted);
+    if (accepted) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        m_dragPoint = point;
+    } else {
+        event->ignore();
+        m_dragPoint.reset();
+    }
+    viewport()->update();
+}
+
+void ScriptTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QTreeView::dragLeaveEvent(event);
+    endNodeDrag();
+}
+
+void ScriptTreeView::dropEvent(QDropEvent *event)
+{
+    if (!isNodeDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    endNodeDrag();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    emit nodeDropped(event->position().toPoint());
+}
+
+void ScriptTreeView::endNodeDrag()
+{
+    stopAutoScroll();
+    m_dragPoint.reset();
+    viewport()->update();
+}
+
+void ScriptTreeView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    // Found again at each paint, so the indicator stays right while the view scrolls.
+    if (m_dragPoint) {
+        if (const std::optional<NodeDrop::Move> move = NodeDrop::planned(treeModel()->tree(), dropHitAt(*m_dragPoint)))
+            paintDropIndicator(*move);
+    }
+}
+
+void ScriptTreeView::paintDropIndicator(const NodeDrop::Move &move)
+{
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const QModelIndex target = treeModel()->indexOf(move.target);
+    if (move.placement == ScriptTree::Placement::LastChild) {
+        // A frame around the new parent's picture and caption.
+        const QStyleOptionViewItem option = rowOption(target);
+        const QRect frame = m_delegate->pictureRect(option, target) | m_delegate->captionRect(option, target);
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        return;
+    }
+    // A line where the node will stand, from the left edge of its new level.
+    int y = 0;
+    int left = 0;
+    if (move.placement == ScriptTree::Placement::LastSibling) {
+        y = visualRect(lastVisibleRow(QModelIndex())).bottom();
+        left = visualRect(model()->index(0, 0)).left();
+    } else {
+        const bool before = move.placement == ScriptTree::Placement::Before;
+        y = before ? visualRect(target).top() : visualRect(lastVisibleRow(target)).bottom();
+        left = visualRect(target).left();
+    }
+    painter.drawLine(left, y, viewport()->width(), y);
 }

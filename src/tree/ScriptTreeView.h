@@ -1,11 +1,21 @@
 #pragma once
 
-#include <QTreeView>
+#include "tree/NodeDrop.h"
 
+#include <QPersistentModelIndex>
+#include <QTreeView>
+#include <optional>
+
+class QMimeData;
+class ScriptTreeDelegate;
+class ScriptTreeModel;
 class TreeNode;
 
 // TreeView1: the view reports what the user does to the selection; the
 // script tree itself decides what is selected and the view follows it.
+// A node pressed and moved starts a drag of the selected node; drops of such
+// drags are reported with their point, and the view shows where the node
+// would land.
 class ScriptTreeView : public QTreeView
 {
     Q_OBJECT
@@ -15,11 +25,44 @@ public:
     // Shows the given node as current and the listed nodes as selected.
     void showSelection(const TreeNode *current, const QList<TreeNode *> &selected);
 
+    // What a point of the viewport hits, found from the rows as they are drawn.
+    NodeDrop::Hit dropHitAt(const QPoint &point) const;
+
 signals:
     void nodeClicked(TreeNode *node, Qt::KeyboardModifiers modifiers);
     void nodeReachedByKey(TreeNode *node);
+    // A node drag over the viewport asks whether a drop there is accepted.
+    void nodeDragOver(const QPoint &point, bool &accepted);
+    void nodeDropped(const QPoint &point);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ScriptTreeModel *treeModel() const;
+    QStyleOptionViewItem rowOption(const QModelIndex &index) const;
+    QRect expandButtonRect(const QModelIndex &index) const;
+    // The lowest visible row of the index's subtree (of the whole tree for an
+    // invalid index), or an invalid index when there is none.
+    QModelIndex lastVisibleRow(const QModelIndex &index) const;
+    QByteArray dragToken() const;
+    bool isNodeDrag(const QMimeData *data) const;
+    void startNodeDrag();
+    void followNodeDrag(QDragMoveEvent *event);
+    void endNodeDrag();
+    void paintDropIndicator(const NodeDrop::Move &move);
+
+    ScriptTreeDelegate *m_delegate;
+    // The node pressed with the left button; moving the pointer drags it.
+    QPersistentModelIndex m_pressed;
+    // Where a node drag is over the viewport, while it is.
+    std::optional<QPoint> m_dragPoint;
 };

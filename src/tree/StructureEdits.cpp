@@ -1,0 +1,63 @@
+#include "tree/StructureEdits.h"
+
+#include "tree/ScriptTree.h"
+#include "tree/StructurePrompts.h"
+
+StructureEdits::StructureEdits(ScriptTree &tree, StructurePrompts &prompts)
+    : m_tree(tree), m_prompts(prompts)
+{
+}
+
+StructureEdits::Focus StructureEdits::removeSelected()
+{
+    if (m_tree.isEmpty())
+        return Focus::Unchanged;
+    TreeNode *node = m_tree.selected();
+    if (!node || (node->hasChildren() && !m_prompts.confirmDeleteAll()))
+        return Focus::Tree;
+    const int index = m_tree.absoluteIndex(node);
+    // The removal drops the selection without a commit, so the grid's pending
+    // edits go with the node; the commit of the selection below stores nothing.
+    m_tree.remove(node);
+    if (TreeNode *before = m_tree.nodeAt(index - 1))
+        m_tree.selectOnly(before);
+    return Focus::Tree;
+}
+
+std::optional<int> StructureEdits::removeSelectionList()
+{
+    if (m_tree.isEmpty() || m_tree.selectionList().isEmpty())
+        return std::nullopt;
+    const int listed = int(m_tree.selectionList().size());
+    // Each removal also drops the listed nodes inside the removed subtree, so
+    // the list's last entry is always a node still in the tree.
+    while (!m_tree.selectionList().isEmpty())
+        m_tree.remove(m_tree.selectionList().last());
+    return listed;
+}
+
+StructureEdits::Focus StructureEdits::indent()
+{
+    if (m_tree.isEmpty())
+        return Focus::Unchanged;
+    TreeNode *node = m_tree.selected();
+    if (!node || node->row() == 0) {
+        m_prompts.reportNothingToIndentBeneath();
+        return Focus::Unchanged;
+    }
+    TreeNode *previous = node->parent() ? node->parent()->child(node->row() - 1) : m_tree.topLevel(node->row() - 1);
+    if (!m_tree.move(node, previous, ScriptTree::Placement::LastChild)) {
+        m_prompts.reportNothingToIndentBeneath();
+        return Focus::Unchanged;
+    }
+    return Focus::Tree;
+}
+
+void StructureEdits::outdent()
+{
+    if (m_tree.isEmpty())
+        return;
+    TreeNode *node = m_tree.selected();
+    if (!node || !node->parent() || !m_tree.move(node, node->parent(), ScriptTree::Placement::LastSibling))
+        m_prompts.reportAlreadyFullyOutdented();
+}

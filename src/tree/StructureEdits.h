@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+class ScriptTree;
+class StructurePrompts;
+
+// The structure edits of the script tree, free of widgets: removing the
+// selected node or the listed nodes, indenting and outdenting.
+// Removals select through the selection-change path; moves never run it.
+class StructureEdits
+{
+public:
+    // Whether the tree should get the keyboard focus afterwards.
+    enum class Focus { Unchanged, Tree };
+
+    StructureEdits(ScriptTree &tree, StructurePrompts &prompts);
+
+    // Removes the selected node with its subtree, asking first when it has
+    // children, then selects the node that stood just before it.
+    Focus removeSelected();
+    // Removes the listed nodes from the last entry to the first. Returns how
+    // many were listed, or nullopt when there was nothing to remove.
+    std::optional<int> removeSelectionList();
+    // Makes the selected node the last child of its previous sibling.
+    Focus indent();
+    // Makes the selected node the last child of its grandparent (the last
+    // top-level node when its parent is top-level). The tree always gets the focus.
+    void outdent();
+
+private:
+    ScriptTree &m_tree;
+    StructurePrompts &m_prompts;
+};
