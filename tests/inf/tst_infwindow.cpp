@@ -2,6 +2,7 @@
 #include "app/SampleInfText.h"
 #include "app/Unit_velbrook.h"
 #include "items/ItemXml.h"
+#include "tree/ScriptTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,6 +70,7 @@ private slots:
     void stationModeNamesTheKrxLibrary();
     void pendingEditsStayWithTheirNode();
     void emptyPaneDoesNothing();
+    void secondTopLevelGroupCannotMoveOut();
     void stepsCarryTheirItemXml();
 
 private:
@@ -172,6 +174,25 @@ void TestInfWindow::emptyPaneDoesNothing()
     m_form->Memo_temp_area->clear();
     m_form->action("Action_process_inf")->trigger();
     QVERIFY(m_form->tree().isEmpty());
+}
+
+void TestInfWindow::secondTopLevelGroupCannotMoveOut()
+{
+    m_form->Memo_temp_area->setPlainText("[a]\n[b]\nx=1");
+    QString shown;
+    ModalAnswer<QMessageBox> answer([&shown](QMessageBox *box) {
+        shown = box->text();
+        box->accept();
+    });
+    m_form->action("Action_process_inf")->trigger();
+    QCOMPARE(shown, "this item is already fully outdented");
+    const QList<Row> expected = {
+        {"a", "1", "", ""},
+        {"b", "1", "", ""},
+        {"b:x", "2", "b", "11:ReadInteger"},
+    };
+    QCOMPARE(rowsOf(m_form->tree()), expected);
+    QCOMPARE(m_form->focusWidget(), static_cast<QWidget *>(m_form->TreeView1));
 }
 
 void TestInfWindow::stepsCarryTheirItemXml()
