@@ -1,0 +1,185 @@
+#include "FakeUpdateServer.h"
+#include "ModalAnswers.h"
+#include "about/About.h"
+#include "about/AboutSettings.h"
+#include "about/AboutUnitValues.h"
+#include "about/ShellOpen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <utility>
+
+namespace {
+
+const QString Version = QStringLiteral(PROJECT_VERSION_TEXT);
+const QString Website = QStringLiteral("https://velbrook.test/release-notes");
+
+// Runs a program to its end; returns why it failed, or nothing.
+QString failureOf(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return program + " did not finish: " + process.errorString();
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + " failed: " + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The "name: value" or "name=value" lines of a text.
+QHash<QString, QString> fields(const QByteArray &text, QChar separator)
+{
+    QHash<QString, QString> result;
+    for (const QString &line : QString::fromUtf8(text).split('\n')) {
+        const qsizetype at = line.indexOf(separator);
+        if (at > 0)
+            result.insert(line.left(at).trimmed(), line.mid(at + 1).trimmed());
+    }
+    return result;
+}
+
+} // namespace
+
+class TestPackaging : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void packageInstallsTheProgramAndItsDesktopEntry();
+    void packageNamesItsVersionAndRuntimeDependencies();
+    void aboutBoxFindsVerifiesAndOpensTheRelease();
+
+private:
+    QString workPath(const QString &name) const { return m_work.filePath(name); }
+    QString updateFolder() const { return workPath("server/Velbrook"); }
+    QString installedProgram() const { return workPath("root/usr/bin/Velbrook"); }
+
+    QTemporaryDir m_work;
+    QString m_packageName;
+    ShellOpen::Opener m_shellOpen;
+};
+
+void TestPackaging::initTestCase()
+{
+    QVERIFY(m_work.isValid());
+    const QString secretKey = workPath("publisher.key");
+    const QString publicKey = workPath("publisher.pub");
+    QString failure = failureOf("minisign", {"-G", "-W", "-p", publicKey, "-s", secretKey});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    // Packs the program this build made; building a Release tree here would
+    // take far longer than the rest of the tests.
+    failure = failureOf("bash", {VELBROOK_SOURCE_DIR "/scripts/release", "-s", secretKey, "-p", publicKey,
+                                 "-b", VELBROOK_BUILD_DIR, "--prebuilt", "-o", updateFolder(), "-w", Website});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    const QJsonObject index = QJsonDocument::fromJson(readFile(updateFolder() + "/index.json")).object();
+    m_packageName = index.value("file_name").toString();
+    QVERIFY(m_packageName.endsWith(".deb"));
+    QCOMPARE(index.value("version").toString(), Version);
+    QCOMPARE(index.value("website").toString(), Website);
+    QCOMPARE(QDir(updateFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"index.json", m_packageName, m_packageName + ".minisig"}));
+
+    // What dpkg would install, under a folder of its own.
+    failure = failureOf("dpkg-deb", {"-x", updateFolder() + "/" + m_packageName, workPath("root")});
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestPackaging::cleanup()
+{
+    if (m_shellOpen)
+        ShellOpen::replace(std::exchange(m_shellOpen, nullptr));
+    aboutSettings() = AboutSettings::fromBuild();
+}
+
+void TestPackaging::packageInstallsTheProgramAndItsDesktopEntry()
+{
+    const QString usr = workPath("root/usr");
+    QVERIFY(QFileInfo(installedProgram()).isExecutable());
+    QVERIFY(QFileInfo::exists(usr + "/share/doc/velbrook/LICENSE"));
+
+    const auto entry = fields(readFile(usr + "/share/applications/velbrook.desktop"), '=');
+    QCOMPARE(entry.value("Name"), "Velbrook Generator");
+    QCOMPARE(entry.value("Type"), "Application");
+    QCOMPARE(entry.value("Categories"), "Development;");
+    // The menu starts the installed program and shows the installed icon.
+    QCOMPARE(usr + "/bin/" + entry.value("Exec"), installedProgram());
+    QVERIFY(QFileInfo::exists(usr + "/share/icons/hicolor/scalable/apps/" + entry.value("Icon") + ".svg"));
+}
+
+void TestPackaging::packageNamesItsVersionAndRuntimeDependencies()
+{
+    QByteArray control;
+    const QString failure = failureOf("dpkg-deb", {"-f", updateFolder() + "/" + m_packageName}, &control);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const auto field = fields(control, ':');
+    QCOMPARE(field.value("Package"), "velbrook");
+    QCOMPARE(field.value("Version"), Version);
+    QVERIFY(!field.value("Maintainer").isEmpty());
+
+    const QStringList depends = field.value("Depends").split(", ");
+    for (const char *needed :
+         {"libqt6widgets6", "libqt6network6", "libqt6xml6", "libqt6svg6", "qt6-qpa-plugins", "libsodium23"})
+        QVERIFY2(depends.contains(needed), needed);
+    // Nothing that only a build needs.
+    for (const QString &package : depends)
+        QVERIFY2(!package.contains("-dev"), qPrintable(package));
+}
+
+void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
+{
+    FakeUpdateServer server;
+    QVERIFY(server.isListening());
+    const QStringList published = QDir(updateFolder()).entryList(QDir::Files);
+    for (const QString &name : published)
+        server.put(name, readFile(updateFolder() + "/" + name));
+
+    AboutSettings &settings = aboutSettings();
+    settings = AboutSettings::fromBuild();
+    settings.executablePath = installedProgram();
+    settings.UpdateServerBase = server.base();
+    settings.ReleasePublicKey = QString::fromUtf8(readFile(workPath("publisher.pub")));
+    aboutUnit() = AboutUnitValues();
+    QList<QUrl> opened;
+    m_shellOpen = ShellOpen::replace([&opened](const QUrl &target) { opened.append(target); });
+
+    TAboutBox box;
+    QVERIFY2(box.UpdateDate->text().startsWith("Ver: " + Version + ", Released on "),
+             qPrintable(box.UpdateDate->text()));
+    QCOMPARE(box.SpeedButton_download->text(), "version up-to-date (" + Version + ")");
+    QVERIFY(box.get_onlin_info2());
+    QCOMPARE(box.SpeedButton_web->toolTip(), Website);
+
+    ModalAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({"File: " + m_packageName + "\r\nVersion: " + Version + "\r\ndownload online?"}));
+    const QString downloaded = QFileInfo(installedProgram()).path() + "/" + m_packageName;
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(downloaded)}));
+    QCOMPARE(readFile(downloaded), readFile(updateFolder() + "/" + m_packageName));
+    QVERIFY(server.requests().contains(m_packageName + ".minisig"));
+}
+
+QTEST_MAIN(TestPackaging)
+#include "tst_packaging.moc"
