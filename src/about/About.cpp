@@ -14,10 +14,12 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -48,9 +50,16 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QRect &place)
     return b;
 }
 
-QString executableFolder()
+// Downloads go next to the executable; where an installed program's folder
+// is closed to the user, into the user's own data folder instead.
+QString downloadFolder()
 {
-    return QFileInfo(aboutSettings().executableFilePath()).absolutePath() + QLatin1Char('/');
+    const QString executableFolder = QFileInfo(aboutSettings().executableFilePath()).absolutePath();
+    if (QFileInfo(executableFolder).isWritable())
+        return executableFolder + QLatin1Char('/');
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(own);
+    return own + QLatin1Char('/');
 }
 
 } // namespace
@@ -115,7 +124,7 @@ void TAboutBox::FormCreate()
     const QString exePath = aboutSettings().executableFilePath();
     const QFileInfo exe(exePath);
 
-    unit.IndexLocalPath = executableFolder() + QStringLiteral("index.json");
+    unit.IndexLocalPath = downloadFolder() + QStringLiteral("index.json");
     unit.IndexFileName = QStringLiteral("index.json");
     unit.OnlineFileName = exe.fileName();
     unit.AppBaseName = AboutTexts::appBaseName(exe.fileName());
@@ -195,7 +204,7 @@ void TAboutBox::Action_check_for_updateExecute()
         return;
     if (UpdateAddresses::isBlankName(fileName))
         return;
-    const QString localPath = executableFolder() + fileName;
+    const QString localPath = downloadFolder() + fileName;
     if (UpdateAddresses::isBareFileName(fileName)
         && ReleaseDownload::downloadSigned(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath,
                                            aboutSettings().ReleasePublicKey)) {
