@@ -1,6 +1,8 @@
 #include "tst_aboutbox.h"
 
-#include "ModalAnswers.h"
+#include "ModalAnswer.h"
+#include "TestFiles.h"
+#include "TestRunner.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
@@ -25,8 +27,7 @@ const QString DefaultPage = "https://example.com/velbrook-test/";
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ABOUT_TEST_DATA "/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(QStringLiteral(ABOUT_TEST_DATA "/") + name);
 }
 
 QByteArray index(const QString &fileName, const QString &version, const QString &website = "https://velbrook.test/")
@@ -47,19 +48,6 @@ QString deadServerBase()
     const quint16 port = probe.serverPort();
     probe.close();
     return QStringLiteral("http://127.0.0.1:%1/NAS_file_Share/").arg(port);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -109,7 +97,7 @@ QStringList TestAboutBox::folderFiles() const
 
 void TestAboutBox::creationShowsNameVersionAndDate()
 {
-    ModalAnswers answers;
+    MessageBoxAnswers answers;
     TAboutBox box;
     QCOMPARE(answers.texts, QStringList());
     QCOMPARE(box.windowTitle(), "About Velbrook");
@@ -130,7 +118,7 @@ void TestAboutBox::creationShowsNameVersionAndDate()
 
     QCOMPARE(aboutUnit().UpdateFolderUrl, m_server->base() + "Velbrook/");
     QCOMPARE(aboutUnit().IndexLocalPath, folderPath("index.json"));
-    QCOMPARE(readFile(folderPath("index.json")), index("release.bin", "20.22.3.15"));
+    QCOMPARE(TestFiles::read(folderPath("index.json")), index("release.bin", "20.22.3.15"));
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
 }
 
@@ -164,7 +152,7 @@ void TestAboutBox::checksCompareTheOnlineVersion()
 void TestAboutBox::noServerLeavesUpgradeNotAvailable()
 {
     aboutSettings().UpdateServerBase = deadServerBase();
-    ModalAnswers answers;
+    MessageBoxAnswers answers;
     TAboutBox box;
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
     QVERIFY(!box.get_onlin_info2());
@@ -196,7 +184,7 @@ void TestAboutBox::badIndexAtCreationReachesTheErrorBox()
     m_server->put("index.json", body);
     aboutUnit().OnlineWebsite = "https://old.test/";
 
-    ModalAnswers answers;
+    MessageBoxAnswers answers;
     TAboutBox box;
     QCOMPARE(answers.texts, QStringList({message}));
     QCOMPARE(box.windowTitle(), "About Velbrook");
@@ -211,11 +199,11 @@ void TestAboutBox::badIndexAtCreationReachesTheErrorBox()
 
 void TestAboutBox::failedDownloadKeepsThePreviousIndex()
 {
-    writeFile(folderPath("index.json"), "previous");
+    QVERIFY(TestFiles::write(folderPath("index.json"), "previous"));
     m_server->remove("index.json");
     TAboutBox box;
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
-    QCOMPARE(readFile(folderPath("index.json")), QByteArray("previous"));
+    QCOMPARE(TestFiles::read(folderPath("index.json")), QByteArray("previous"));
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
 }
 
@@ -257,7 +245,7 @@ void TestAboutBox::unansweredQuestionDownloadsNothing()
     m_server->put("release.bin", fixture("release.bin"));
     m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
     TAboutBox box;
-    ModalAnswers answers({answer});
+    MessageBoxAnswers answers({answer});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
     QCOMPARE(m_server->requests(), QStringList({"index.json"}));
@@ -277,7 +265,7 @@ void TestAboutBox::blankNameDoesNothing()
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
     TAboutBox box;
-    ModalAnswers answers({QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question(fileName, "3")}));
     QCOMPARE(m_server->requests(), QStringList({"index.json"}));
@@ -299,7 +287,7 @@ void TestAboutBox::nameOutsideTheFolderIsRefused()
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
     TAboutBox box;
-    ModalAnswers answers({QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question(fileName, "3"), "Error while downloading " + fileName}));
     QCOMPARE(m_server->requests(), QStringList({"index.json"}));
@@ -320,20 +308,20 @@ void TestAboutBox::signedReleaseIsPlacedAndOpened()
     QFETCH(QString, signature);
     m_server->put("release.bin", fixture("release.bin"));
     m_server->put("release.bin.minisig", fixture(signature));
-    writeFile(folderPath("release.bin"), "an older release");
+    QVERIFY(TestFiles::write(folderPath("release.bin"), "an older release"));
     // The release goes beside the program, not into the current folder.
     QTemporaryDir elsewhere;
     const QString current = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
 
     TAboutBox box;
-    ModalAnswers answers({QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QDir::setCurrent(current);
 
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
     QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(folderPath("release.bin"))}));
-    QCOMPARE(readFile(folderPath("release.bin")), fixture("release.bin"));
+    QCOMPARE(TestFiles::read(folderPath("release.bin")), fixture("release.bin"));
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json", "release.bin"}));
     QVERIFY(QDir(elsewhere.path()).isEmpty());
 }
@@ -364,7 +352,7 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     aboutSettings().ReleasePublicKey = publicKey;
 
     TAboutBox box;
-    ModalAnswers answers({QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15"), "Error while downloading release.bin"}));
     QVERIFY(m_opened.isEmpty());
@@ -400,7 +388,7 @@ void TestAboutBox::unitValuesOutliveTheBox()
     }
     aboutSettings().UpdateServerBase = deadServerBase();
     TAboutBox second;
-    ModalAnswers answers({QMessageBox::No});
+    MessageBoxAnswers answers({QMessageBox::No});
     second.SpeedButton_download->click();
     // The file name starts again from the program's; the version is the last one read.
     QCOMPARE(answers.texts, QStringList({question("Velbrook", "3")}));
@@ -427,3 +415,5 @@ void TestAboutBox::aboutActionShowsAFreshModalBox()
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<TAboutBox *>(widget));
 }
+
+VELBROOK_TEST_CLASS(TestAboutBox)

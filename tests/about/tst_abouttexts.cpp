@@ -1,5 +1,6 @@
 #include "tst_abouttexts.h"
 
+#include "TestRunner.h"
 #include "about/AboutTexts.h"
 #include "about/UpdateAddresses.h"
 
@@ -152,3 +153,5 @@ void TestAboutTexts::webPageToOpen()
     QFETCH(QString, opened);
     QCOMPARE(UpdateAddresses::webPageToOpen(website, "https://example.com/default/").toString(), opened);
 }
+
+VELBROOK_TEST_CLASS(TestAboutTexts)

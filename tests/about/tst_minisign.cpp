@@ -1,8 +1,9 @@
 #include "tst_minisign.h"
 
+#include "TestFiles.h"
+#include "TestRunner.h"
 #include "about/Minisign.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -10,8 +11,7 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(ABOUT_TEST_DATA "/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return TestFiles::read(QStringLiteral(ABOUT_TEST_DATA "/") + name);
 }
 
 QList<QByteArray> fixtureLines(const QString &name)
@@ -72,10 +72,7 @@ void TestMinisign::signaturesOfTheFixture()
     QFETCH(bool, valid);
     QTemporaryDir dir;
     const QString path = dir.filePath("release.bin");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
+    QVERIFY(TestFiles::write(path, content));
 
     const auto key = Minisign::parsePublicKey(fixture("test.pub"));
     const auto parsed = Minisign::parseSignature(signature);
@@ -110,3 +107,5 @@ void TestMinisign::malformedSignatures()
     QFETCH(QByteArray, text);
     QVERIFY(!Minisign::parseSignature(text).has_value());
 }
+
+VELBROOK_TEST_CLASS(TestMinisign)

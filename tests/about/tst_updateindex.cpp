@@ -1,5 +1,6 @@
 #include "tst_updateindex.h"
 
+#include "TestRunner.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
 #include "items/AppError.h"
@@ -96,3 +97,5 @@ void TestUpdateIndex::unreadableFileIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(AppError, UpdateIndex::readFile("/nonexistent/index.json"));
 }
+
+VELBROOK_TEST_CLASS(TestUpdateIndex)

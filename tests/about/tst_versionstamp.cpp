@@ -1,6 +1,8 @@
 #include "tst_versionstamp.h"
 
 #include "ElfBuilder.h"
+#include "TestFiles.h"
+#include "TestRunner.h"
 #include "about/VersionRecord.h"
 #include "about/VersionStamp.h"
 
@@ -13,10 +15,7 @@ namespace {
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return TestFiles::write(path, bytes) ? path : QString();
 }
 
 } // namespace
@@ -94,11 +93,12 @@ void TestVersionStamp::fileShapes()
 
 void TestVersionStamp::truncatedProgramHasNoStamp()
 {
-    QFile program(STAMP_20_22_3_15);
-    QVERIFY(program.open(QIODevice::ReadOnly));
-    const QByteArray bytes = program.readAll();
+    const QByteArray bytes = TestFiles::read(STAMP_20_22_3_15);
+    QVERIFY(!bytes.isEmpty());
     QTemporaryDir dir;
     // The section header table sits at the end of the file.
     QCOMPARE(ReadVersionStamp(writeFile(dir, "cut", bytes.left(bytes.size() - 100))), "?.?.?.?");
     QCOMPARE(ReadVersionStamp(writeFile(dir, "header only", bytes.left(64))), "?.?.?.?");
 }
+
+VELBROOK_TEST_CLASS(TestVersionStamp)

@@ -1,5 +1,4 @@
-#include "AppTests.h"
-
+#include "TestRunner.h"
 #include "app/LookManager.h"
 #include "items/AppError.h"
 
@@ -181,9 +180,6 @@ void TestLookManager::lookIsReadable()
     QVERIFY(contrast(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Base)) > 1.5);
 }
 
-std::unique_ptr<QObject> makeLookManagerTests()
-{
-    return std::make_unique<TestLookManager>();
-}
+VELBROOK_TEST_CLASS(TestLookManager)
 
 #include "tst_lookmanager.moc"

@@ -1,6 +1,5 @@
-#include "AppTests.h"
 #include "ModalAnswer.h"
-
+#include "TestRunner.h"
 #include "about/VersionStamp.h"
 #include "app/LookManager.h"
 #include "app/Unit_velbrook.h"
@@ -389,12 +388,11 @@ void TestMainWindow::unknownLookShowsErrorAndKeepsMarks()
     choose(lookEntry("Sky"));
     QAction *entry = lookEntry("Glow");
     entry->setText(QStringLiteral("Gl&ower"));
-    ModalAnswer answer(QMessageBox::Ok);
+    MessageBoxAnswers answers({QMessageBox::Ok});
 
     choose(entry);
 
-    QVERIFY(answer.answered());
-    QCOMPARE(answer.text(), QStringLiteral("Style 'Glower' not found"));
+    QCOMPARE(answers.texts, QStringList{"Style 'Glower' not found"});
     QCOMPARE(checkedLooks(), QStringList{"Sky"});
     QCOMPARE(QApplication::palette(), LookManager().palette("Sky"));
 }
@@ -418,9 +416,6 @@ void TestMainWindow::treeKeepsItsOwnLook()
         QCOMPARE(m_window->TreeView1->palette().color(role), m_window->StringGrid1->palette().color(role));
 }
 
-std::unique_ptr<QObject> makeMainWindowTests()
-{
-    return std::make_unique<TestMainWindow>();
-}
+VELBROOK_TEST_CLASS(TestMainWindow)
 
 #include "tst_mainwindow.moc"

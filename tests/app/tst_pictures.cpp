@@ -1,5 +1,4 @@
-#include "AppTests.h"
-
+#include "TestRunner.h"
 #include "tree/ImageList.h"
 
 #include <QImage>
@@ -56,9 +55,6 @@ void TestPictures::programIconIsThere()
     QVERIFY(opaquePixels(ImageList::programIcon().pixmap(32, 32).toImage()) > 400);
 }
 
-std::unique_ptr<QObject> makePictureTests()
-{
-    return std::make_unique<TestPictures>();
-}
+VELBROOK_TEST_CLASS(TestPictures)
 
 #include "tst_pictures.moc"

@@ -1,6 +1,6 @@
 #include "inf/CrLfPaneText.h"
 
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -44,5 +44,5 @@ void TestCrLfPaneText::convert()
     QTEST(int(pane.selectionLength), "mappedLength");
 }
 
-INF_TEST(TestCrLfPaneText)
+VELBROOK_TEST_CLASS(TestCrLfPaneText)
 #include "tst_crlfpanetext.moc"

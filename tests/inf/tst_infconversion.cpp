@@ -4,7 +4,7 @@
 #include "inf/InfStepCells.h"
 
 #include "FakeInfTree.h"
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QFile>
 #include <QtTest>
@@ -182,5 +182,5 @@ void TestInfConversion::indentedHeadersAndCommentsBeforeTheFirst()
     QVERIFY(unicode.first().endsWith(QLatin1String(" | 13:ReadString")));
 }
 
-INF_TEST(TestInfConversion)
+VELBROOK_TEST_CLASS(TestInfConversion)
 #include "tst_infconversion.moc"

@@ -1,7 +1,7 @@
 #include "inf/InfScanner.h"
 
 #include "FakeInfTree.h"
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -209,5 +209,5 @@ void TestInfScanner::lastLineIsCut()
     QCOMPARE(builtLineShapes(padded), (QStringList{"3 1", "99999 v"}));
 }
 
-INF_TEST(TestInfScanner)
+VELBROOK_TEST_CLASS(TestInfScanner)
 #include "tst_infscanner.moc"

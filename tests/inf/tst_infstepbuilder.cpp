@@ -2,7 +2,7 @@
 #include "inf/InfStepBuilder.h"
 
 #include "FakeInfTree.h"
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -76,5 +76,5 @@ void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
     QCOMPARE(tree.node(1).item.cell(2, 19), "12:ReadFloat");
 }
 
-INF_TEST(TestInfStepBuilder)
+VELBROOK_TEST_CLASS(TestInfStepBuilder)
 #include "tst_infstepbuilder.moc"

@@ -2,7 +2,7 @@
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
 
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -195,5 +195,5 @@ void TestInfStepCells::cells()
     QCOMPARE(actual, expected);
 }
 
-INF_TEST(TestInfStepCells)
+VELBROOK_TEST_CLASS(TestInfStepCells)
 #include "tst_infstepcells.moc"

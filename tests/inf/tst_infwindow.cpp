@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "TreeWalk.h"
 #include "app/SampleInfText.h"
 #include "app/Unit_velbrook.h"
 #include "items/ItemXml.h"
@@ -6,7 +7,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -42,7 +42,7 @@ QString itemField(const QString &itemXml, const QString &field)
 QList<Row> rowsOf(ScriptTree &tree)
 {
     QList<Row> rows;
-    for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
+    for (const TreeNode *node : TreeWalk::nodes(tree)) {
         const QString xml = node->payload.XML_insdie;
         const QString kind = itemField(xml, "ItemType");
         rows.append({node->caption, kind, node->parent() ? node->parent()->caption : QString(),
@@ -146,7 +146,7 @@ void TestInfWindow::stationModeNamesTheKrxLibrary()
     m_form->CheckBox_pell->setChecked(true);
     m_form->action("Action_process_inf")->trigger();
     int steps = 0;
-    for (TreeNode *node = m_form->tree().topLevel(0); node; node = m_form->tree().next(node)) {
+    for (const TreeNode *node : TreeWalk::nodes(m_form->tree())) {
         if (itemField(node->payload.XML_insdie, "ItemType") == "2") {
             QCOMPARE(itemField(node->payload.XML_insdie, "ItemCommand"), "KRX_INF.dll");
             ++steps;
@@ -179,13 +179,9 @@ void TestInfWindow::emptyPaneDoesNothing()
 void TestInfWindow::secondTopLevelGroupCannotMoveOut()
 {
     m_form->Memo_temp_area->setPlainText("[a]\n[b]\nx=1");
-    QString shown;
-    ModalAnswer<QMessageBox> answer([&shown](QMessageBox *box) {
-        shown = box->text();
-        box->accept();
-    });
+    MessageBoxAnswers answers;
     m_form->action("Action_process_inf")->trigger();
-    QCOMPARE(shown, "this item is already fully outdented");
+    QCOMPARE(answers.texts, QStringList{"this item is already fully outdented"});
     const QList<Row> expected = {
         {"a", "1", "", ""},
         {"b", "1", "", ""},

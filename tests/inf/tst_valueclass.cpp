@@ -1,6 +1,6 @@
 #include "inf/ValueClass.h"
 
-#include "InfTestRunner.h"
+#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -112,5 +112,5 @@ void TestValueClass::classify()
     QCOMPARE(ClassifyValue(value, separator), expected);
 }
 
-INF_TEST(TestValueClass)
+VELBROOK_TEST_CLASS(TestValueClass)
 #include "tst_valueclass.moc"

@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "app/InfTextFile.h"
 #include "app/Unit_velbrook.h"
 #include "items/AppError.h"
@@ -94,8 +95,7 @@ void TestIntake::cleanup()
 QString TestIntake::writeFile(const QString &name, const QByteArray &bytes)
 {
     const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!TestFiles::write(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }

@@ -1,5 +1,6 @@
 #include "FakeUpdateServer.h"
-#include "ModalAnswers.h"
+#include "ModalAnswer.h"
+#include "TestFiles.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
@@ -37,12 +38,6 @@ QString failureOf(const QString &program, const QStringList &arguments, QByteArr
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return program + " failed: " + QString::fromLocal8Bit(process.readAllStandardError());
     return QString();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The "name: value" or "name=value" lines of a text.
@@ -94,7 +89,7 @@ void TestPackaging::initTestCase()
                                  "-b", VELBROOK_BUILD_DIR, "--prebuilt", "-o", updateFolder(), "-w", Website});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    const QJsonObject index = QJsonDocument::fromJson(readFile(updateFolder() + "/index.json")).object();
+    const QJsonObject index = QJsonDocument::fromJson(TestFiles::read(updateFolder() + "/index.json")).object();
     m_packageName = index.value("file_name").toString();
     QVERIFY(m_packageName.endsWith(".deb"));
     QCOMPARE(index.value("version").toString(), Version);
@@ -120,7 +115,7 @@ void TestPackaging::packageInstallsTheProgramAndItsDesktopEntry()
     QVERIFY(QFileInfo(installedProgram()).isExecutable());
     QVERIFY(QFileInfo::exists(usr + "/share/doc/velbrook/LICENSE"));
 
-    const auto entry = fields(readFile(usr + "/share/applications/velbrook.desktop"), '=');
+    const auto entry = fields(TestFiles::read(usr + "/share/applications/velbrook.desktop"), '=');
     QCOMPARE(entry.value("Name"), "Velbrook Generator");
     QCOMPARE(entry.value("Type"), "Application");
     QCOMPARE(entry.value("Categories"), "Development;");
@@ -154,13 +149,13 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     QVERIFY(server.isListening());
     const QStringList published = QDir(updateFolder()).entryList(QDir::Files);
     for (const QString &name : published)
-        server.put(name, readFile(updateFolder() + "/" + name));
+        server.put(name, TestFiles::read(updateFolder() + "/" + name));
 
     AboutSettings &settings = aboutSettings();
     settings = AboutSettings::fromBuild();
     settings.executablePath = installedProgram();
     settings.UpdateServerBase = server.base();
-    settings.ReleasePublicKey = QString::fromUtf8(readFile(workPath("publisher.pub")));
+    settings.ReleasePublicKey = QString::fromUtf8(TestFiles::read(workPath("publisher.pub")));
     aboutUnit() = AboutUnitValues();
     QList<QUrl> opened;
     m_shellOpen = ShellOpen::replace([&opened](const QUrl &target) { opened.append(target); });
@@ -172,12 +167,12 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     QVERIFY(box.get_onlin_info2());
     QCOMPARE(box.SpeedButton_web->toolTip(), Website);
 
-    ModalAnswers answers({QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({"File: " + m_packageName + "\r\nVersion: " + Version + "\r\ndownload online?"}));
     const QString downloaded = QFileInfo(installedProgram()).path() + "/" + m_packageName;
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(downloaded)}));
-    QCOMPARE(readFile(downloaded), readFile(updateFolder() + "/" + m_packageName));
+    QCOMPARE(TestFiles::read(downloaded), TestFiles::read(updateFolder() + "/" + m_packageName));
     QVERIFY(server.requests().contains(m_packageName + ".minisig"));
 }
 

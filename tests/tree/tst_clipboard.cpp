@@ -1,3 +1,5 @@
+#include "ModalAnswer.h"
+#include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
 #include "items/AppError.h"
 #include "items/GridLayouts.h"
@@ -9,10 +11,8 @@
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"
 
-#include <QAbstractButton>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -46,33 +46,9 @@ QString subItem(const QStringList &items)
 }
 
 // The tree as captions, children in parentheses: "P(X,G(S1)),Q".
-QString shapeOf(const TreeNode *node)
-{
-    QString shape = node->caption;
-    if (node->hasChildren()) {
-        QStringList children;
-        for (int row = 0; row < node->childCount(); ++row)
-            children << shapeOf(node->child(row));
-        shape += "(" + children.join(",") + ")";
-    }
-    return shape;
-}
-
 QString shapeOf(const ScriptTree &tree)
 {
-    QStringList nodes;
-    for (int row = 0; row < tree.topLevelCount(); ++row)
-        nodes << shapeOf(tree.topLevel(row));
-    return nodes.join(",");
-}
-
-TreeNode *findNode(const ScriptTree &tree, const QString &caption)
-{
-    for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
-        if (node->caption == caption)
-            return node;
-    }
-    return nullptr;
+    return TreeWalk::outline(tree, QStringLiteral(","));
 }
 
 // The tree, grid and editor without any widget, with an outdent that does
@@ -114,31 +90,6 @@ struct Editing
         TreeNode *panel = add(nullptr, "P", group("P"));
         tree.selectOnly(add(panel, "X", step("X")));
     }
-};
-
-// Answers every modal box that comes up with OK and keeps its text. Each
-// look is a single-shot timer that arms the next one.
-class ModalAnswerer : public QObject
-{
-public:
-    ModalAnswerer()
-    {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-            m_timer.start();
-        });
-        m_timer.start();
-    }
-
-    QStringList texts;
-
-private:
-    QTimer m_timer;
 };
 
 // The main window, shown and active, so focus and shortcuts are real.
@@ -282,7 +233,7 @@ void TestClipboard::pasteShapes()
     QFETCH(QStringList, pastes);
     Editing editing;
     editing.addPanel();
-    editing.tree.selectOnly(findNode(editing.tree, selectedAtStart));
+    editing.tree.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
     editing.pasteDepth = qint8(flagAtStart);
 
     for (const QString &text : pastes)
@@ -304,7 +255,7 @@ void TestClipboard::pasteNormalisesEachItem()
                                     "<Parameter><i1><Content>c</Content></i1></Parameter>"
                                     + subItem({pastedStepXml})));
 
-    const TreeNode *pastedGroup = findNode(editing.tree, "G");
+    const TreeNode *pastedGroup = TreeWalk::find(editing.tree, "G");
     QVERIFY(pastedGroup);
     QCOMPARE(pastedGroup->payload.XML_insdie,
              "<Item><Text>G</Text><Description>G</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
@@ -350,8 +301,8 @@ void TestClipboard::pasteErrors()
     QVERIFY_THROWS_EXCEPTION(AppError, editing.paster.paste(text));
 
     QTEST(shapeOf(editing.tree), "shape");
-    QCOMPARE(findNode(editing.tree, "P")->payload.XML_insdie, group("P"));
-    QCOMPARE(findNode(editing.tree, "X")->payload.XML_insdie, step("X"));
+    QCOMPARE(TreeWalk::find(editing.tree, "P")->payload.XML_insdie, group("P"));
+    QCOMPARE(TreeWalk::find(editing.tree, "X")->payload.XML_insdie, step("X"));
     if (!lastNodeXml.isNull())
         QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie, lastNodeXml);
 }
@@ -456,12 +407,12 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     ScriptTree &tree = window.form.tree();
     window.addGroup("Panel");
     window.addStep(true, "X", "1");
-    tree.selectOnly(findNode(tree, "Panel"));
+    tree.selectOnly(TreeWalk::find(tree, "Panel"));
     window.addGroup("SectionA");
     window.addStep(true, "read A", "Tom & Jerry");
     window.addStep(false, "read B", "plain");
     window.addStep(false, "read C", "");
-    TreeNode *section = findNode(tree, "SectionA");
+    TreeNode *section = TreeWalk::find(tree, "SectionA");
     const QStringList originals = itemsOf(section);
 
     tree.selectOnly(section);
@@ -474,7 +425,7 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     QCOMPARE(copied.count("<Item>"), 4);
     QCOMPARE(tree.selected(), section->child(2));
 
-    tree.selectOnly(findNode(tree, "X"));
+    tree.selectOnly(TreeWalk::find(tree, "X"));
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
 
     QCOMPARE(shapeOf(tree), "Panel(X,SectionA(read A,read B,read C)),SectionA(read A,read B,read C)");
@@ -606,7 +557,7 @@ void TestClipboard::treePasteWithoutText()
     QFETCH(bool, textOnClipboard);
     Window window;
     QVERIFY(window.show());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answers;
     if (textOnClipboard) {
         window.clipboard->setText(QString());
     } else {
@@ -618,7 +569,7 @@ void TestClipboard::treePasteWithoutText()
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
 
     QCOMPARE(window.form.tree().count(), 0);
-    QCOMPARE(answerer.texts, QStringList());
+    QCOMPARE(answers.texts, QStringList());
 }
 
 void TestClipboard::treePasteErrorsShowErrorBox_data()
@@ -637,12 +588,12 @@ void TestClipboard::treePasteErrorsShowErrorBox()
     QVERIFY(window.show());
     window.addStep(false, "X", "1");
     window.clipboard->setText(text);
-    ModalAnswerer answerer;
+    MessageBoxAnswers answers;
 
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
 
-    QCOMPARE(answerer.texts.size(), 1);
-    QVERIFY2(answerer.texts.first().startsWith("XML error:"), qPrintable(answerer.texts.first()));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().startsWith("XML error:"), qPrintable(answers.texts.first()));
     QTEST(shapeOf(window.form.tree()), "shape");
 }
 

@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"
@@ -37,18 +38,6 @@ QString describe(const QMessageBox *box)
             buttons << QLatin1String(name);
     }
     return kind + ' ' + buttons.join('/') + QStringLiteral(": ") + box->text();
-}
-
-void outlineOf(const TreeNode *node, QStringList &parts)
-{
-    QString part = node->caption;
-    if (node->hasChildren()) {
-        QStringList children;
-        for (int row = 0; row < node->childCount(); ++row)
-            outlineOf(node->child(row), children);
-        part += '(' + children.join(' ') + ')';
-    }
-    parts << part;
 }
 
 } // namespace
@@ -92,6 +81,10 @@ private:
     // Triggers the action; a message box it shows is answered with the button
     // (or closed when it has none such) and described in the list returned.
     QStringList trigger(const char *action, QMessageBox::StandardButton answer = QMessageBox::Ok);
+    // Builds the tree, selects the node (none for an empty caption), puts the
+    // focus in the INF pane and triggers the action as trigger() does.
+    QStringList triggerOn(const QString &tree, const QString &selected, const char *action,
+                          QMessageBox::StandardButton answer = QMessageBox::Ok);
     void focusMemo();
     QStringList memoLines() const;
 
@@ -144,26 +137,18 @@ void TestStructure::build(const QString &text)
                 collapsed << last;
         }
     }
-    for (TreeNode *n = tree.isEmpty() ? nullptr : tree.topLevel(0); n; n = tree.next(n))
+    for (TreeNode *n : TreeWalk::nodes(tree))
         tree.setExpanded(n, n->hasChildren() && !collapsed.contains(n));
 }
 
 QString TestStructure::outline() const
 {
-    QStringList parts;
-    for (int row = 0; row < m_form->tree().topLevelCount(); ++row)
-        outlineOf(m_form->tree().topLevel(row), parts);
-    return parts.join(' ');
+    return TreeWalk::outline(m_form->tree(), QStringLiteral(" "));
 }
 
 TreeNode *TestStructure::node(const QString &caption) const
 {
-    const ScriptTree &tree = m_form->tree();
-    for (TreeNode *n = tree.isEmpty() ? nullptr : tree.topLevel(0); n; n = tree.next(n)) {
-        if (n->caption == caption)
-            return n;
-    }
-    return nullptr;
+    return TreeWalk::find(m_form->tree(), caption);
 }
 
 QModelIndex TestStructure::indexOf(const QString &caption) const
@@ -188,6 +173,16 @@ QStringList TestStructure::trigger(const char *action, QMessageBox::StandardButt
     });
     m_form->action(QLatin1String(action))->trigger();
     return boxes;
+}
+
+QStringList TestStructure::triggerOn(const QString &tree, const QString &selected, const char *action,
+                                     QMessageBox::StandardButton answer)
+{
+    build(tree);
+    if (!selected.isEmpty())
+        select(selected);
+    focusMemo();
+    return trigger(action, answer);
 }
 
 void TestStructure::focusMemo()
@@ -305,10 +300,7 @@ void TestStructure::deleteSelected()
     QFETCH(QString, expected);
     QFETCH(QString, selectedAfter);
 
-    build(tree);
-    select(selected);
-    focusMemo();
-    QCOMPARE(trigger("Action_delete", answer), boxes);
+    QCOMPARE(triggerOn(tree, selected, "Action_delete", answer), boxes);
     QCOMPARE(outline(), expected);
     QCOMPARE(m_form->tree().selected(), node(selectedAfter));
     if (!selectedAfter.isEmpty()) {
@@ -429,11 +421,7 @@ void TestStructure::indent()
     QFETCH(QString, expected);
     QFETCH(QStringList, boxes);
 
-    build(tree);
-    if (!selected.isEmpty())
-        select(selected);
-    focusMemo();
-    QCOMPARE(trigger("Action_Indent"), boxes);
+    QCOMPARE(triggerOn(tree, selected, "Action_Indent"), boxes);
     QCOMPARE(outline(), expected);
     if (expected == tree) {
         QCOMPARE(m_form->focusWidget(), m_form->Memo1);
@@ -472,18 +460,14 @@ void TestStructure::outdent()
     QFETCH(QString, expected);
     QFETCH(QStringList, boxes);
 
-    build(tree);
-    if (!selected.isEmpty())
-        select(selected);
-    focusMemo();
-    QCOMPARE(trigger("Action_Outdent"), boxes);
+    QCOMPARE(triggerOn(tree, selected, "Action_Outdent"), boxes);
     QCOMPARE(outline(), expected);
     QTRY_COMPARE(m_form->focusWidget(), m_view);
     if (expected == tree)
         return;
     QCOMPARE(m_form->tree().selected(), node(selected));
     QCOMPARE(m_view->currentIndex(), indexOf(selected));
-    for (TreeNode *n = m_form->tree().topLevel(0); n; n = m_form->tree().next(n)) {
+    for (const TreeNode *n : TreeWalk::nodes(m_form->tree())) {
         if (!n->hasChildren())
             QVERIFY2(!n->expanded, qPrintable(n->caption));
     }

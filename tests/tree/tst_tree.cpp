@@ -7,7 +7,6 @@
 #include "tree/ScriptTreeView.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -196,9 +195,9 @@ void TestTree::iconRefreshErrorKeepsPicture()
     TreeNode *step = w.writtenStep(nullptr, "step");
     w.run("Action_update_node_icon");
     step->payload.XML_insdie = "<Item><ItemType><x/></ItemType></Item>";
-    ModalAnswer<QMessageBox> answer([](QMessageBox *box) { box->accept(); });
+    MessageBoxAnswers answers;
     w.run("Action_update_node_icon");
-    QVERIFY(answer.answered());
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(step->imageIndex, 2);
     QCOMPARE(w.form.treeModel()->data(w.form.treeModel()->indexOf(step), ScriptTreeModel::ImageIndexRole), 2);
 }
@@ -216,9 +215,9 @@ void TestTree::iconRefreshReadsTheStoredText()
     // a written value that XML cannot carry makes the stored text unreadable
     w.edit(1, 8, QString(QChar(1)));
     w.run("Action_create_node_from_table_to_xml");
-    ModalAnswer<QMessageBox> answer([](QMessageBox *box) { box->accept(); });
+    MessageBoxAnswers answers;
     w.run("Action_update_node_icon");
-    QVERIFY(answer.answered());
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(step->imageIndex, 3);
 }
 
@@ -327,13 +326,10 @@ void TestTree::loadErrorKeepsGridAndWindowUsable()
     bad->payload.XML_insdie = "<Item><Text>unclosed</Item>";
     w.click(a);
     const QPoint badPoint = w.pointOf(bad);
-    QString shown;
-    ModalAnswer<QMessageBox> answer([&shown](QMessageBox *box) {
-        shown = box->text();
-        box->accept();
-    });
+    MessageBoxAnswers answers;
     QTest::mouseClick(w.form.TreeView1->viewport(), Qt::LeftButton, {}, badPoint);
-    QVERIFY2(shown.contains("line 1"), qPrintable(shown));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains("line 1"), qPrintable(answers.texts.first()));
     QCOMPARE(w.grid().cell(1, 2), "a");
     QCOMPARE(w.tree().selected(), bad);
     w.click(a);
