@@ -9,6 +9,7 @@
 #include "about/UpdateIndex.h"
 #include "about/VersionStamp.h"
 #include "app/ErrorBox.h"
+#include "app/TextFile.h"
 #include "app/MessageBoxes.h"
 #include "tree/ImageList.h"
 
@@ -183,7 +184,7 @@ bool TAboutBox::get_onlin_info2()
             showUpgradeNotAvailable();
             return false;
         }
-        UpdateIndex::readMembers(UpdateIndex::decode(*body, QStringConverter::Utf8), unit);
+        UpdateIndex::readMembers(TextFile::decode(*body, QStringConverter::Utf8), unit);
     } catch (const std::exception &) {
         showUpgradeNotAvailable();
         return false;

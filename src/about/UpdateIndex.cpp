@@ -3,11 +3,11 @@
 #include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
 #include "about/JsonFirstMembers.h"
+#include "app/TextFile.h"
 #include "items/AppError.h"
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QStringDecoder>
 
 namespace UpdateIndex {
 
@@ -15,16 +15,6 @@ HttpTransfer::Limits transferLimits()
 {
     const auto timeout = aboutSettings().transferTimeout;
     return {timeout, timeout, MaxBytes};
-}
-
-QString decode(const QByteArray &bytes, QStringConverter::Encoding fallback)
-{
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    const bool hasMark = marked && (*marked == QStringConverter::Utf8 || *marked == QStringConverter::Utf16LE
-                                    || *marked == QStringConverter::Utf16BE);
-    // The decoder drops the mark itself.
-    QStringDecoder decoder(hasMark ? *marked : fallback);
-    return decoder(bytes);
 }
 
 QString readFile(const QString &path)
@@ -35,7 +25,7 @@ QString readFile(const QString &path)
     const QByteArray bytes = file.read(MaxBytes + 1);
     if (bytes.size() > MaxBytes)
         throw AppError(QStringLiteral("The update index \"%1\" is too large.").arg(path));
-    return decode(bytes, QStringConverter::System);
+    return TextFile::decode(bytes);
 }
 
 void readMembers(const QString &text, AboutUnitValues &unit)

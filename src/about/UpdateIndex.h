@@ -18,12 +18,8 @@ constexpr qint64 MaxBytes = 1 << 20;
 // An index must arrive whole within the transfer timeout.
 HttpTransfer::Limits transferLimits();
 
-// The text of index bytes: a UTF-8 or UTF-16 byte-order mark chooses the
-// encoding, otherwise the fallback does.
-QString decode(const QByteArray &bytes, QStringConverter::Encoding fallback);
-
-// The text of the index file at the path, read as decode() says with the
-// system's 8-bit encoding as fallback. Throws AppError when unreadable.
+// The text of the index file at the path, by its byte-order mark or in the
+// system's 8-bit encoding. Throws AppError when unreadable.
 QString readFile(const QString &path);
 
 // Reads "file_name", "version" and "website", in that order, into the unit's

@@ -1,7 +1,7 @@
 // INF text intake: the open-file dialog and files dropped on the window.
 #include "app/Unit_velbrook.h"
 
-#include "app/InfTextFile.h"
+#include "app/TextFile.h"
 #include "app/MessageBoxes.h"
 
 #include <QDropEvent>
@@ -16,7 +16,7 @@ void loadInfPane(QPlainTextEdit *pane, const QString &path)
 {
     // Emptied first: when the file cannot be read the pane stays empty.
     pane->clear();
-    pane->setPlainText(InfTextFile::read(path));
+    pane->setPlainText(TextFile::read(path));
 }
 
 QStringList droppedFiles(const QMimeData *data)

@@ -3,6 +3,7 @@
 #include "TestRunner.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
+#include "app/TextFile.h"
 #include "items/AppError.h"
 
 #include <QtTest>
@@ -90,7 +91,7 @@ void TestUpdateIndex::byteOrderMarkChoosesTheEncoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(UpdateIndex::decode(bytes, QStringConverter::Latin1), text);
+    QCOMPARE(TextFile::decode(bytes, QStringConverter::Latin1), text);
 }
 
 void TestUpdateIndex::unreadableFileIsAnError()

@@ -1,6 +1,6 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
-#include "app/InfTextFile.h"
+#include "app/TextFile.h"
 #include "app/Unit_velbrook.h"
 #include "items/AppError.h"
 
@@ -149,7 +149,7 @@ void TestIntake::decode()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(InfTextFile::decode(bytes), text);
+    QCOMPARE(TextFile::decode(bytes), text);
 }
 
 void TestIntake::readWholeFile()
@@ -161,7 +161,7 @@ void TestIntake::readWholeFile()
     bytes = bytes.repeated(32 * 1024 * 4);
     const QString path = writeFile("binary.inf", bytes);
 
-    const QString text = InfTextFile::read(path);
+    const QString text = TextFile::read(path);
     QCOMPARE(text, QString::fromLocal8Bit(bytes));
     QVERIFY(text.contains(QChar::ReplacementCharacter));
     QVERIFY(text.contains(QChar(0)));
@@ -185,7 +185,7 @@ void TestIntake::readErrors()
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 
     try {
-        InfTextFile::read(path);
+        TextFile::read(path);
         QFAIL("no error");
     } catch (const AppError &error) {
         QVERIFY2(error.message().contains(path), qPrintable(error.message()));
@@ -198,7 +198,7 @@ void TestIntake::readUnreadableFile()
         QSKIP("the superuser reads every file");
     const QString path = writeFile("locked.inf", "[s]\n");
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
-    QVERIFY_THROWS_EXCEPTION(AppError, InfTextFile::read(path));
+    QVERIFY_THROWS_EXCEPTION(AppError, TextFile::read(path));
 }
 
 void TestIntake::dropOneFile_data()

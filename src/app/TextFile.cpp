@@ -1,4 +1,4 @@
-#include "app/InfTextFile.h"
+#include "app/TextFile.h"
 
 #include "items/AppError.h"
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace InfTextFile {
+namespace TextFile {
 
 namespace {
 
@@ -24,14 +24,14 @@ QString shownName(const QString &path)
 
 } // namespace
 
-QString decode(QByteArrayView bytes)
+QString decode(QByteArrayView bytes, QStringConverter::Encoding fallback)
 {
     static const ByteOrderMark marks[] = {
         {"\xEF\xBB\xBF", QStringConverter::Utf8},
         {"\xFF\xFE", QStringConverter::Utf16LE},
         {"\xFE\xFF", QStringConverter::Utf16BE},
     };
-    QStringConverter::Encoding encoding = QStringConverter::System;
+    QStringConverter::Encoding encoding = fallback;
     for (const ByteOrderMark &mark : marks) {
         if (bytes.startsWith(mark.bytes)) {
             encoding = mark.encoding;
@@ -61,4 +61,4 @@ QString read(const QString &path)
     return decode(bytes);
 }
 
-} // namespace InfTextFile
+} // namespace TextFile
