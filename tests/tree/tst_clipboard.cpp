@@ -167,6 +167,7 @@ private slots:
     void copyStopsAtUnreadableItem();
 
     void copiedGroupPastesElsewhereUnchanged();
+    void nestedPasteThroughTheWindow();
     void copyStepLeavesPendingEditsAndSelection();
     void gridCellEditorIgnoresCopyAndPaste();
     void textPaneCopy_data();
@@ -435,6 +436,23 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     QCOMPARE(window.form.grid().cell(1, 2), "read C");
     // the view follows the selection once the command ends
     QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), pasted->child(2));
+}
+
+void TestClipboard::nestedPasteThroughTheWindow()
+{
+    Window window;
+    QVERIFY(window.show());
+    ScriptTree &tree = window.form.tree();
+    window.addGroup("P");
+    window.addStep(true, "X", "1");
+    window.clipboard->setText(
+        group("G", subItem({step("S1"), group("H", subItem({group("K", subItem({step("T")}))})), step("S2")})));
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
+    QCOMPARE(shapeOf(tree), "P(X,G(S1,H(K(T),S2)))");
+    // the flag carried over: a step pasted now lands one level out, after H
+    window.clipboard->setText(step("A"));
+    QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
+    QCOMPARE(shapeOf(tree), "P(X,G(S1,H(K(T),S2),A))");
 }
 
 void TestClipboard::copyStepLeavesPendingEditsAndSelection()
