@@ -73,7 +73,10 @@ TForm_Velbrook::TForm_Velbrook(QWidget *parent)
 
 TForm_Velbrook::~TForm_Velbrook()
 {
+    // The application-wide filters call into this window: they go before the
+    // base classes tear the controls down and send events about it.
     qApp->removeEventFilter(this);
+    qDeleteAll(findChildren<EventHook *>(Qt::FindDirectChildrenOnly));
 }
 
 void TForm_Velbrook::buildControls()

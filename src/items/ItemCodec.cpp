@@ -25,7 +25,7 @@ WrittenItem write(PropertyGrid &grid)
     auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
-            element.appendChild(document.createTextNode(text));
+            element.appendChild(document.createTextNode(ItemXml::storableText(text)));
         parent.appendChild(element);
     };
     for (int row = 1; row <= PropertyGrid::LastFieldRow; ++row) {
