@@ -7,6 +7,7 @@
 // true for the events it has consumed and false for those that pass on.
 class EventHook : public QObject
 {
+    Q_OBJECT
 public:
     using Hook = std::function<bool(QObject *watched, QEvent *event)>;
 

@@ -73,7 +73,10 @@ TForm_Velbrook::TForm_Velbrook(QWidget *parent)
 
 TForm_Velbrook::~TForm_Velbrook()
 {
+    // The application-wide filters call into this window: they go before the
+    // base classes tear the controls down and send events about it.
     qApp->removeEventFilter(this);
+    qDeleteAll(findChildren<EventHook *>(Qt::FindDirectChildrenOnly));
     // The views and models refer to the grid and the tree, which would
     // otherwise go before them. An open cell editor still commits into the
     // grid as it goes, with no handler left to run.

@@ -5,7 +5,7 @@
 CrLfPaneText toCrLfPaneText(const QString &plainText, qsizetype selectionStart, qsizetype selectionLength)
 {
     const qsizetype start = qBound<qsizetype>(0, selectionStart, plainText.size());
-    const qsizetype end = qBound<qsizetype>(start, start + qMax<qsizetype>(0, selectionLength), plainText.size());
+    const qsizetype end = start + qBound<qsizetype>(0, selectionLength, plainText.size() - start);
 
     CrLfPaneText result;
     result.text.reserve(plainText.size() + plainText.count(u'\n'));

@@ -14,25 +14,6 @@ std::optional<int> readCode(const QString &text)
     return std::nullopt;
 }
 
-namespace {
-
-bool holdsOnlyXmlCharacters(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            ++i;
-            continue;
-        }
-        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD && !QChar::isSurrogate(c));
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 WrittenItem write(PropertyGrid &grid)
 {
     grid.clearDirty();
@@ -42,11 +23,10 @@ WrittenItem write(PropertyGrid &grid)
     GridLayouts::applyStepLayout(grid);
 
     WrittenItem item;
-    auto addTextElement = [&document, &item](QDomElement parent, const QString &name, const QString &text) {
-        item.parsesBack = item.parsesBack && holdsOnlyXmlCharacters(text);
+    auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
-            element.appendChild(document.createTextNode(text));
+            element.appendChild(document.createTextNode(ItemXml::storableText(text)));
         parent.appendChild(element);
     };
     for (int row = 1; row <= PropertyGrid::LastFieldRow; ++row) {

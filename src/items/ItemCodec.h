@@ -15,9 +15,6 @@ struct WrittenItem
 {
     QString xml;
     std::optional<QString> caption; // the node's new caption, by the item's kind
-    // False when a value holds a character XML cannot carry, so the text
-    // would not parse back.
-    bool parsesBack = true;
 };
 
 // The write: clears the marker, lays the step layout over the grid and builds

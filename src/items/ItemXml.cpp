@@ -53,6 +53,38 @@ QString toText(const QDomNode &node)
     return out;
 }
 
+namespace {
+
+bool isXmlCharacter(char16_t c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
+bool isSurrogatePairAt(const QString &text, qsizetype i)
+{
+    return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+}
+
+} // namespace
+
+QString storableText(const QString &text)
+{
+    QString storable;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isSurrogatePairAt(text, i)) {
+            ++i;
+            continue;
+        }
+        if (isXmlCharacter(text.at(i).unicode()))
+            continue;
+        // Copied only for the rare text that needs it.
+        if (storable.isNull())
+            storable = text;
+        storable[i] = QChar::ReplacementCharacter;
+    }
+    return storable.isNull() ? text : storable;
+}
+
 bool readInteger(const QString &text, int *value)
 {
     int i = 0;

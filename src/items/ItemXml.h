@@ -22,6 +22,11 @@ QString text(const QDomElement &element);
 // A node's XML text, without declaration or added white space.
 QString toText(const QDomNode &node);
 
+// The text with every character that XML cannot carry (control characters
+// other than tab, line feed and carriage return, U+FFFE, U+FFFF, unpaired
+// surrogates) replaced by U+FFFD, so that what is written always parses.
+QString storableText(const QString &text);
+
 // Reads a cell value as an integer the way the item's kind and skip code are
 // read: leading blanks and a sign allowed, nothing after the digits.
 bool readInteger(const QString &text, int *value);

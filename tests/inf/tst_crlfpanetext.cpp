@@ -10,6 +10,7 @@ class TestCrLfPaneText : public QObject
 private slots:
     void convert_data();
     void convert();
+    void lengthBeyondAnyText();
 };
 
 void TestCrLfPaneText::convert_data()
@@ -42,6 +43,14 @@ void TestCrLfPaneText::convert()
     QTEST(pane.text, "text");
     QTEST(int(pane.selectionStart), "mappedStart");
     QTEST(int(pane.selectionLength), "mappedLength");
+}
+
+void TestCrLfPaneText::lengthBeyondAnyText()
+{
+    // The largest length still ends at the text's end, without overflow.
+    const CrLfPaneText pane = toCrLfPaneText("a\nb", 1, std::numeric_limits<qsizetype>::max());
+    QCOMPARE(pane.selectionStart, 1);
+    QCOMPARE(pane.selectionLength, 3);
 }
 
 VELBROOK_TEST_CLASS(TestCrLfPaneText)

@@ -46,6 +46,8 @@ private slots:
     void loadCells();
     void loadDoesNotLeakPreviousItem();
     void loadAndWriteNormalise();
+    void writeCarriesAnyCellText_data();
+    void writeCarriesAnyCellText();
     void parseRules_data();
     void parseRules();
     void errors_data();
@@ -219,6 +221,39 @@ void TestItemCodec::loadAndWriteNormalise()
              "<Item><Text>g</Text><Description>d</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
              "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
              "<RetryDelay/><Process/><FieldType/></Item>");
+}
+
+void TestItemCodec::writeCarriesAnyCellText_data()
+{
+    // Cells take whatever a pane or a file brings, such as a stray NUL or an
+    // end-of-file mark in an INF line; the item must still parse afterwards.
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("loaded");
+    const QString replaced = QStringLiteral("a\uFFFDb");
+    QTest::newRow("NUL") << QString("a") + QChar(0) + "b" << replaced;
+    QTest::newRow("end-of-file mark") << "a\x1A" "b" << replaced;
+    QTest::newRow("vertical tab") << "a\x0B" "b" << replaced;
+    QTest::newRow("U+FFFE") << QString("a") + QChar(0xFFFE) + "b" << replaced;
+    QTest::newRow("unpaired high surrogate") << QString("a") + QChar(0xD800) + "b" << replaced;
+    QTest::newRow("unpaired low surrogate") << QString("a") + QChar(0xDC00) + "b" << replaced;
+    QTest::newRow("surrogate pair") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
+    QTest::newRow("tab and markup") << "a\t<&>b" << "a\t<&>b";
+}
+
+void TestItemCodec::writeCarriesAnyCellText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, loaded);
+    PropertyGrid source;
+    GridLayouts::applyStepLayout(source);
+    source.setCell(1, 3, "2");
+    source.setCell(1, 2, cell);
+    source.setCell(2, 23, cell);
+    const QString xml = ItemCodec::write(source).xml;
+    PropertyGrid grid;
+    load(grid, xml);
+    QCOMPARE(grid.cell(1, 2), loaded);
+    QCOMPARE(grid.cell(2, 23), loaded);
 }
 
 void TestItemCodec::parseRules_data()

@@ -212,13 +212,13 @@ void TestTree::iconRefreshReadsTheStoredText()
     step->payload.XML_insdie = "<Item><ItemType>2</ItemType><Skip>2</Skip></Item>";
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 3);
-    // a written value that XML cannot carry makes the stored text unreadable
+    // a value XML cannot carry is written as U+FFFD, so the stored text still parses
     w.edit(1, 8, QString(QChar(1)));
     w.run("Action_create_node_from_table_to_xml");
-    MessageBoxAnswers answers;
+    QVERIFY(step->payload.XML_insdie.contains(QChar(QChar::ReplacementCharacter)));
+    QCOMPARE(nodePictureForItem(step->payload.XML_insdie), std::optional<int>(2));
     w.run("Action_update_node_icon");
-    QCOMPARE(answers.texts.size(), 1);
-    QCOMPARE(step->imageIndex, 3);
+    QCOMPARE(step->imageIndex, 2);
 }
 
 void TestTree::groupNodeAutoWalksNodesWithChildren()
