@@ -16,7 +16,11 @@ std::optional<int> readCode(const QString &text)
 
 namespace {
 
-bool holdsOnlyXmlCharacters(const QString &text)
+// XML carries no control character but tab, line feed and carriage return,
+// and neither U+FFFE, U+FFFF nor a lone surrogate. Such a character, from an
+// INF file or a cell edit, becomes U+FFFD, so every written item parses back
+// instead of failing at each later load.
+QString withXmlCharactersOnly(QString text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
@@ -26,9 +30,9 @@ bool holdsOnlyXmlCharacters(const QString &text)
         }
         const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xFFFD && !QChar::isSurrogate(c));
         if (!allowed)
-            return false;
+            text[i] = QChar::ReplacementCharacter;
     }
-    return true;
+    return text;
 }
 
 } // namespace
@@ -42,11 +46,10 @@ WrittenItem write(PropertyGrid &grid)
     GridLayouts::applyStepLayout(grid);
 
     WrittenItem item;
-    auto addTextElement = [&document, &item](QDomElement parent, const QString &name, const QString &text) {
-        item.parsesBack = item.parsesBack && holdsOnlyXmlCharacters(text);
+    auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
-            element.appendChild(document.createTextNode(text));
+            element.appendChild(document.createTextNode(withXmlCharactersOnly(text)));
         parent.appendChild(element);
     };
     for (int row = 1; row <= PropertyGrid::LastFieldRow; ++row) {

@@ -15,13 +15,11 @@ struct WrittenItem
 {
     QString xml;
     std::optional<QString> caption; // the node's new caption, by the item's kind
-    // False when a value holds a character XML cannot carry, so the text
-    // would not parse back.
-    bool parsesBack = true;
 };
 
 // The write: clears the marker, lays the step layout over the grid and builds
-// the item from its labelled rows (and the slots for a step).
+// the item from its labelled rows (and the slots for a step). A character
+// that XML cannot carry is written as U+FFFD.
 WrittenItem write(PropertyGrid &grid);
 
 // The item's ItemType and Skip texts, as the load read them.

@@ -31,8 +31,8 @@ void ScriptEditor::writeGridToNode()
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {item.parsesBack ? item.xml : QString(),
-                            nodePicture(ItemCodec::readCode(m_grid.cell(1, 3)), ItemCodec::readCode(m_grid.cell(1, 4)))};
+    node->knownPicture = {item.xml,
+                          nodePicture(ItemCodec::readCode(m_grid.cell(1, 3)), ItemCodec::readCode(m_grid.cell(1, 4)))};
     m_tree.changed(node);
 }
 

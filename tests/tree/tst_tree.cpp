@@ -213,13 +213,14 @@ void TestTree::iconRefreshReadsTheStoredText()
     step->payload.XML_insdie = "<Item><ItemType>2</ItemType><Skip>2</Skip></Item>";
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 3);
-    // a written value that XML cannot carry makes the stored text unreadable
+    // a written value that XML cannot carry is stored replaced, so the text stays readable
     w.edit(1, 8, QString(QChar(1)));
     w.run("Action_create_node_from_table_to_xml");
     ModalAnswer<QMessageBox> answer([](QMessageBox *box) { box->accept(); });
     w.run("Action_update_node_icon");
-    QVERIFY(answer.answered());
-    QCOMPARE(step->imageIndex, 3);
+    QVERIFY(!answer.answered());
+    QVERIFY(step->payload.XML_insdie.contains(QString(QChar::ReplacementCharacter)));
+    QCOMPARE(step->imageIndex, 2);
 }
 
 void TestTree::groupNodeAutoWalksNodesWithChildren()
