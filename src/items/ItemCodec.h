@@ -18,7 +18,8 @@ struct WrittenItem
 };
 
 // The write: clears the marker, lays the step layout over the grid and builds
-// the item from its labelled rows (and the slots for a step).
+// the item from its labelled rows (and the slots for a step). A character
+// that XML cannot carry is written as U+FFFD.
 WrittenItem write(PropertyGrid &grid);
 
 // The item's ItemType and Skip texts, as the load read them.

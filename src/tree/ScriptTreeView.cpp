@@ -168,9 +168,21 @@ void ScriptTreeView::startNodeDrag()
 void ScriptTreeView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex before = currentIndex();
+    m_keyTarget = QModelIndex();
     QTreeView::keyPressEvent(event);
-    if (currentIndex() != before && currentIndex().isValid())
-        emit nodeReachedByKey(ScriptTreeModel::nodeOf(currentIndex()));
+    // The base view selects the row it moved to through a point of its
+    // rectangle; a row cut off at the tree's right edge has none, so the
+    // base view clears the selection and the current row with it. The key
+    // still reached that row.
+    const QModelIndex reached = currentIndex().isValid() ? currentIndex() : QModelIndex(m_keyTarget);
+    if (reached != before && reached.isValid())
+        emit nodeReachedByKey(ScriptTreeModel::nodeOf(reached));
+}
+
+QModelIndex ScriptTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    m_keyTarget = QTreeView::moveCursor(cursorAction, modifiers);
+    return m_keyTarget;
 }
 
 void ScriptTreeView::dragEnterEvent(QDragEnterEvent *event)

@@ -40,6 +40,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -63,6 +64,8 @@ private:
     ScriptTreeDelegate *m_delegate;
     // The node pressed with the left button; moving the pointer drags it.
     QPersistentModelIndex m_pressed;
+    // The row the key being handled moves the cursor to.
+    QPersistentModelIndex m_keyTarget;
     // Where a node drag is over the viewport, while it is.
     std::optional<QPoint> m_dragPoint;
 };

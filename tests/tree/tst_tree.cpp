@@ -71,6 +71,7 @@ private slots:
     void showXmlOfNewNode();
     void mouseSelectionRunsThePathOncePerChange();
     void keyboardSelectionLoadsTheItem();
+    void keyReachesARowCutOffAtTheRightEdge();
     void ctrlAndShiftSelectSiblingsOnly();
     void absoluteIndexCountsCollapsedNodes();
     void loadErrorKeepsGridAndWindowUsable();
@@ -277,6 +278,25 @@ void TestTree::keyboardSelectionLoadsTheItem()
     QTest::keyClick(w.form.TreeView1, Qt::Key_Down);
     QCOMPARE(w.tree().selected()->caption, "b");
     QCOMPARE(w.grid().cell(1, 2), "b");
+}
+
+void TestTree::keyReachesARowCutOffAtTheRightEdge()
+{
+    Window w;
+    // Nested deeper than the tree is wide: the last rows start beyond its right edge.
+    QList<TreeNode *> chain{nullptr};
+    for (int depth = 0; depth < 12; ++depth)
+        chain << w.writtenStep(chain.last(), QString::number(depth));
+    ScriptTreeView *view = w.form.TreeView1;
+    TreeNode *last = chain.last();
+    TreeNode *beforeLast = chain.at(chain.size() - 2);
+    QVERIFY(view->visualRect(w.form.treeModel()->indexOf(last)).left() >= view->viewport()->width());
+    w.form.runHandler([&] { w.tree().selectOnly(beforeLast); });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(w.tree().selected(), last);
+    QCOMPARE(w.grid().cell(1, 2), "11");
+    QCOMPARE(ScriptTreeModel::nodeOf(view->currentIndex()), last);
 }
 
 void TestTree::ctrlAndShiftSelectSiblingsOnly()

@@ -1,0 +1,1032 @@
+// Random sequences of tree operations on the real window, each followed by
+// checks of what must hold whatever the sequence: links, counts, payloads,
+// item XML, and that a copied item comes back unchanged from a paste.
+#include "app/Unit_velbrook.h"
+#include "items/AppError.h"
+#include "items/ItemXml.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const QString DeleteThemAll = QStringLiteral("Delete them all?");
+const QString NothingToIndentBeneath = QStringLiteral("There is nothing to indent this item beneath!");
+const QString FullyOutdented = QStringLiteral("this item is already fully outdented");
+
+// Answers every message box that comes up while it lives, each with one of
+// its buttons drawn from the run's generator, and keeps what it answered.
+class BoxAnswers
+{
+public:
+    struct Answer
+    {
+        QString text;
+        QMessageBox::StandardButton button;
+    };
+
+    explicit BoxAnswers(QRandomGenerator &random) : m_random(random)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answer(); });
+        m_timer.start();
+    }
+
+    const QList<Answer> &answers() const { return m_answers; }
+    void clear() { m_answers.clear(); }
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QList<QMessageBox::StandardButton> buttons;
+        for (QMessageBox::StandardButton button :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
+            if (box->standardButtons().testFlag(button))
+                buttons << button;
+        }
+        if (buttons.isEmpty()) {
+            m_answers.append({box->text(), QMessageBox::NoButton});
+            box->reject();
+            return;
+        }
+        const QMessageBox::StandardButton chosen = buttons.at(int(m_random.bounded(quint32(buttons.size()))));
+        m_answers.append({box->text(), chosen});
+        box->button(chosen)->click();
+    }
+
+    QRandomGenerator &m_random;
+    QTimer m_timer;
+    QList<Answer> m_answers;
+};
+
+// The tree as it stood at one moment. Pointers of nodes removed since are
+// only compared, never followed.
+struct Snapshot
+{
+    QList<TreeNode *> order; // top to bottom
+    QHash<TreeNode *, QString> xml;
+    QHash<TreeNode *, TreeNode *> parent;
+    TreeNode *selected = nullptr;
+    QList<TreeNode *> selectionList;
+    bool gridDirty = false;
+
+    bool contains(TreeNode *node) const { return parent.contains(node); }
+    bool inSubtree(TreeNode *node, TreeNode *root) const
+    {
+        for (TreeNode *n = node; n; n = parent.value(n)) {
+            if (n == root)
+                return true;
+        }
+        return false;
+    }
+    // The node with its subtree, top to bottom.
+    QList<TreeNode *> subtree(TreeNode *root) const
+    {
+        QList<TreeNode *> nodes;
+        for (TreeNode *node : order) {
+            if (inSubtree(node, root))
+                nodes << node;
+        }
+        return nodes;
+    }
+};
+
+// What one operation may do to the tree, beyond what every operation keeps.
+struct Expected
+{
+    QStringList boxes;        // texts of the message boxes it may show
+    QSet<TreeNode *> removed; // nodes it removes
+    int added = 0;            // nodes it adds
+    TreeNode *moved = nullptr; // the one node that may change its place
+    // The node selected at the start may take the grid (a commit on leave or an explicit write).
+    bool writesSelected = false;
+    // The view shows the tree's selected node afterwards; false when the
+    // step found nothing to do and ran no handler.
+    bool viewFollows = true;
+    std::function<QString(const Snapshot &before, const Snapshot &after)> check;
+};
+
+// An INF text of a few sections with their key lines.
+struct InfText
+{
+    QString text;
+    int groups = 0;
+    int steps = 0;
+};
+
+QString position(const Snapshot &snapshot, TreeNode *node)
+{
+    return node ? QStringLiteral("#%1").arg(snapshot.order.indexOf(node)) : QStringLiteral("none");
+}
+
+QString parseFault(const QString &xml)
+{
+    try {
+        ItemXml::parse(xml);
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+QString itemType(const QString &xml)
+{
+    QDomDocument document = ItemXml::parse(xml);
+    return ItemXml::text(ItemXml::child(document.documentElement(), QStringLiteral("ItemType")));
+}
+
+QString buttonName(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Yes:
+        return QStringLiteral("Yes");
+    case QMessageBox::No:
+        return QStringLiteral("No");
+    case QMessageBox::Cancel:
+        return QStringLiteral("Cancel");
+    case QMessageBox::Ok:
+        return QStringLiteral("OK");
+    default:
+        return QStringLiteral("by closing");
+    }
+}
+
+int childCount(const ScriptTree &tree, const TreeNode *parent)
+{
+    return parent ? parent->childCount() : tree.topLevelCount();
+}
+
+// Drives one window through random operations and checks it after each.
+class RandomSession
+{
+public:
+    RandomSession(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes(m_random) {}
+
+    // Runs one operation; the fault found afterwards, or an empty text.
+    QString step(int number);
+    const QStringList &log() const { return m_log; }
+
+private:
+    enum class Op {
+        AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, Click, Key, Expand,
+        Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert
+    };
+    struct OpEntry
+    {
+        Op op;
+        const char *name;
+        int weight;
+        bool grows; // left out while the tree is large
+    };
+
+    int below(int bound) { return int(m_random.bounded(quint32(bound))); }
+    template <class T>
+    T anyOf(const QList<T> &list) { return list.isEmpty() ? T() : list.at(below(int(list.size()))); }
+    void note(const QString &detail) { m_log.last() += QLatin1Char(' ') + detail; }
+
+    const OpEntry &chooseOp(const Snapshot &before);
+    Expected perform(Op op, const Snapshot &before);
+    QString snapshot(Snapshot &snapshot) const;
+    QString compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const;
+    void trigger(const char *action) { m_form.action(QLatin1String(action))->trigger(); }
+    bool focusTree();
+    QPoint pointIn(TreeNode *node, const QString &zone);
+    QPoint pointBelowLastRow();
+    InfText randomInf();
+
+    Expected add(Op op, const Snapshot &before);
+    Expected retype(Op op, const Snapshot &before);
+    Expected write(const Snapshot &before);
+    Expected editCell();
+    Expected click(const Snapshot &before);
+    Expected key(const Snapshot &before);
+    Expected expand(const Snapshot &before);
+    Expected removeSelected(const Snapshot &before);
+    Expected removeListed(const Snapshot &before);
+    Expected indent(const Snapshot &before);
+    Expected outdent(const Snapshot &before);
+    Expected move(const Snapshot &before);
+    Expected drop(const Snapshot &before);
+    Expected copy(const Snapshot &before);
+    Expected paste(const Snapshot &before);
+    Expected convert(const Snapshot &before);
+
+    TForm_Velbrook &m_form;
+    QRandomGenerator m_random;
+    BoxAnswers m_boxes;
+    QStringList m_log;
+    // The items the last copy put on the clipboard, as their nodes held them.
+    QStringList m_copiedItems;
+    int m_sections = 0;
+};
+
+const RandomSession::OpEntry &RandomSession::chooseOp(const Snapshot &before)
+{
+    static const OpEntry entries[] = {
+        {Op::AddGroup, "AddGroup", 4, true},       {Op::AddChildGroup, "AddChildGroup", 3, true},
+        {Op::AddNode, "AddNode", 4, true},         {Op::AddChildNode, "AddChildNode", 3, true},
+        {Op::ToGroup, "ToGroup", 2, false},        {Op::ToStep, "ToStep", 2, false},
+        {Op::Write, "Write", 5, false},            {Op::EditCell, "EditCell", 4, false},
+        {Op::Click, "Click", 8, false},            {Op::Key, "Key", 4, false},
+        {Op::Expand, "Expand", 2, false},
+        {Op::Delete, "Delete", 4, false},          {Op::MultiDelete, "MultiDelete", 3, false},
+        {Op::Indent, "Indent", 4, false},          {Op::Outdent, "Outdent", 4, false},
+        {Op::Move, "Move", 4, false},              {Op::Drop, "Drop", 5, false},
+        {Op::Copy, "Copy", 6, false},              {Op::Paste, "Paste", 6, true},
+        {Op::Convert, "Convert", 3, true},
+    };
+    // Keeps the tree to a size that stays quick to check.
+    const bool large = before.order.size() >= 40;
+    int total = 0;
+    for (const OpEntry &entry : entries)
+        total += large && entry.grows ? 0 : entry.weight;
+    int draw = below(total);
+    for (const OpEntry &entry : entries) {
+        const int weight = large && entry.grows ? 0 : entry.weight;
+        if (draw < weight)
+            return entry;
+        draw -= weight;
+    }
+    Q_UNREACHABLE();
+}
+
+QString RandomSession::step(int number)
+{
+    Snapshot before;
+    if (const QString fault = snapshot(before); !fault.isEmpty())
+        return fault;
+    const OpEntry &entry = chooseOp(before);
+    m_log << QStringLiteral("%1: %2").arg(number).arg(QLatin1String(entry.name));
+    // A crash prints no log: this shows the steps as they start.
+    if (qEnvironmentVariableIsSet("VELBROOK_TRACE_STEPS"))
+        qInfo().noquote() << m_log.last();
+    m_boxes.clear();
+    const Expected expected = perform(entry.op, before);
+    for (const BoxAnswers::Answer &answer : m_boxes.answers())
+        note(QStringLiteral("[box \"%1\" answered %2]").arg(answer.text, buttonName(answer.button)));
+
+    Snapshot after;
+    if (const QString fault = snapshot(after); !fault.isEmpty())
+        return fault;
+    return compare(before, after, expected);
+}
+
+Expected RandomSession::perform(Op op, const Snapshot &before)
+{
+    switch (op) {
+    case Op::AddGroup:
+    case Op::AddChildGroup:
+    case Op::AddNode:
+    case Op::AddChildNode:
+        return add(op, before);
+    case Op::ToGroup:
+    case Op::ToStep:
+        return retype(op, before);
+    case Op::Write:
+        return write(before);
+    case Op::EditCell:
+        return editCell();
+    case Op::Click:
+        return click(before);
+    case Op::Key:
+        return key(before);
+    case Op::Expand:
+        return expand(before);
+    case Op::Delete:
+        return removeSelected(before);
+    case Op::MultiDelete:
+        return removeListed(before);
+    case Op::Indent:
+        return indent(before);
+    case Op::Outdent:
+        return outdent(before);
+    case Op::Move:
+        return move(before);
+    case Op::Drop:
+        return drop(before);
+    case Op::Copy:
+        return copy(before);
+    case Op::Paste:
+        return paste(before);
+    case Op::Convert:
+        return convert(before);
+    }
+    Q_UNREACHABLE();
+}
+
+QString RandomSession::snapshot(Snapshot &s) const
+{
+    const ScriptTree &tree = m_form.tree();
+    const ScriptTreeModel *model = m_form.treeModel();
+    QSet<TreeNode *> seen;
+    // Follows the child lists, checking each link and the model's face of it.
+    std::function<QString(TreeNode *)> visitChildren = [&](TreeNode *parent) -> QString {
+        const int rows = childCount(tree, parent);
+        const QModelIndex parentIndex = model->indexOf(parent);
+        if (model->rowCount(parentIndex) != rows)
+            return QStringLiteral("the model shows %1 rows under %2, the tree has %3")
+                .arg(model->rowCount(parentIndex)).arg(position(s, parent)).arg(rows);
+        for (int row = 0; row < rows; ++row) {
+            TreeNode *node = parent ? parent->child(row) : tree.topLevel(row);
+            const QString here = QStringLiteral("#%1").arg(s.order.size());
+            if (!node || seen.contains(node))
+                return QStringLiteral("node %1 is missing or reached twice").arg(here);
+            seen.insert(node);
+            if (node->parent() != parent || node->row() != row)
+                return QStringLiteral("node %1 does not link back to its parent and row").arg(here);
+            const QModelIndex index = model->index(row, 0, parentIndex);
+            if (ScriptTreeModel::nodeOf(index) != node || model->parent(index) != parentIndex)
+                return QStringLiteral("the model's index of node %1 is wrong").arg(here);
+            if (node->hasChildren() && m_form.TreeView1->isExpanded(index) != node->expanded)
+                return QStringLiteral("node %1 is %2 but the view shows it otherwise")
+                    .arg(here, node->expanded ? "expanded" : "collapsed");
+            s.order << node;
+            s.xml.insert(node, node->payload.XML_insdie);
+            s.parent.insert(node, parent);
+            if (const QString fault = visitChildren(node); !fault.isEmpty())
+                return fault;
+        }
+        return {};
+    };
+    if (const QString fault = visitChildren(nullptr); !fault.isEmpty())
+        return fault;
+
+    if (tree.count() != s.order.size())
+        return QStringLiteral("the tree counts %1 nodes, %2 are reachable").arg(tree.count()).arg(s.order.size());
+    TreeNode *next = s.order.isEmpty() ? nullptr : s.order.first();
+    for (int i = 0; i < s.order.size(); ++i) {
+        if (next != s.order.at(i))
+            return QStringLiteral("the top-to-bottom walk leaves the child lists at #%1").arg(i);
+        if (tree.absoluteIndex(next) != i || tree.nodeAt(i) != next)
+            return QStringLiteral("absolute index of #%1 is wrong").arg(i);
+        next = tree.next(next);
+    }
+    if (next)
+        return QStringLiteral("the top-to-bottom walk goes on past the last node");
+
+    s.selected = tree.selected();
+    s.selectionList = tree.selectionList();
+    s.gridDirty = m_form.grid().isDirty();
+    if (s.selected && !seen.contains(s.selected))
+        return QStringLiteral("the selected node is not in the tree");
+    for (TreeNode *listed : s.selectionList) {
+        if (!seen.contains(listed))
+            return QStringLiteral("the selection list holds a node that is not in the tree");
+    }
+    return {};
+}
+
+QString RandomSession::compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const
+{
+    for (const BoxAnswers::Answer &answer : m_boxes.answers()) {
+        if (!expected.boxes.contains(answer.text))
+            return QStringLiteral("unexpected message box: %1").arg(answer.text);
+    }
+
+    // Nodes: exactly the removed ones gone, the right number new.
+    int added = 0;
+    for (TreeNode *node : after.order) {
+        if (!before.contains(node))
+            ++added;
+        else if (expected.removed.contains(node))
+            return QStringLiteral("node %1 should have been removed").arg(position(after, node));
+    }
+    for (TreeNode *node : before.order) {
+        if (!after.contains(node) && !expected.removed.contains(node))
+            return QStringLiteral("node %1 was lost").arg(position(before, node));
+    }
+    if (added != expected.added)
+        return QStringLiteral("%1 nodes added, %2 expected").arg(added).arg(expected.added);
+
+    // The nodes that stay keep their parents and their order; the moved one
+    // keeps its subtree in order.
+    auto inMoved = [&](TreeNode *node) { return expected.moved && after.inSubtree(node, expected.moved); };
+    QList<TreeNode *> keptBefore, keptAfter, movedBefore, movedAfter;
+    for (TreeNode *node : before.order) {
+        if (after.contains(node))
+            (inMoved(node) ? movedBefore : keptBefore) << node;
+    }
+    for (TreeNode *node : after.order) {
+        if (before.contains(node)) {
+            (inMoved(node) ? movedAfter : keptAfter) << node;
+            if (node != expected.moved && after.parent.value(node) != before.parent.value(node))
+                return QStringLiteral("node %1 changed its parent").arg(position(after, node));
+        }
+    }
+    if (keptBefore != keptAfter || movedBefore != movedAfter)
+        return QStringLiteral("the nodes that stay changed their order");
+
+    // Item XML: unchanged unless the operation writes into the selected
+    // node; whatever was written parses.
+    for (TreeNode *node : after.order) {
+        const QString &xml = after.xml.value(node);
+        const bool isNew = !before.contains(node);
+        if (!isNew && xml == before.xml.value(node))
+            continue;
+        if (!isNew && !(node == before.selected && expected.writesSelected))
+            return QStringLiteral("the item XML of node %1 changed").arg(position(after, node));
+        if (xml.isEmpty())
+            continue;
+        if (const QString fault = parseFault(xml); !fault.isEmpty())
+            return QStringLiteral("the item XML of node %1 does not parse: %2").arg(position(after, node), fault);
+    }
+
+    if (expected.viewFollows && after.selected
+        && ScriptTreeModel::nodeOf(m_form.TreeView1->currentIndex()) != after.selected)
+        return QStringLiteral("the view's current row is not the selected node");
+    return expected.check ? expected.check(before, after) : QString();
+}
+
+bool RandomSession::focusTree()
+{
+    // A closed message box may leave no window active.
+    if (QApplication::activeWindow() != &m_form) {
+        m_form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_form))
+            return false;
+    }
+    m_form.TreeView1->setFocus();
+    return m_form.TreeView1->hasFocus();
+}
+
+QPoint RandomSession::pointIn(TreeNode *node, const QString &zone)
+{
+    ScriptTreeView *view = m_form.TreeView1;
+    const QModelIndex index = m_form.treeModel()->indexOf(node);
+    view->scrollTo(index);
+    const QRect row = view->visualRect(index);
+    const int pictureWidth = view->iconSize().width();
+    const int indent = view->indentation();
+    const int y = row.center().y();
+    QPoint point(-1, -1);
+    if (zone == QLatin1String("picture") || zone == QLatin1String("caption")) {
+        point = zone == QLatin1String("picture")
+                  ? QPoint(row.left() + pictureWidth / 2, y)
+                  // inside the first letters, after the picture
+                  : QPoint(row.left() + pictureWidth + 8 + view->fontMetrics().horizontalAdvance(node->caption) / 3, y);
+        // A deep row is cut off at the tree's right edge.
+        if (!row.contains(point))
+            return QPoint(-1, -1);
+    } else if (!node->hasChildren()) {
+        // In the indentation: the row's own branch cell unless it holds an
+        // expand button, else the cell left of it; a top-level parent has none.
+        point = QPoint(row.left() - indent / 2, y);
+    } else if (node->parent()) {
+        point = QPoint(row.left() - indent - indent / 2, y);
+    }
+    return view->viewport()->rect().contains(point) ? point : QPoint(-1, -1);
+}
+
+QPoint RandomSession::pointBelowLastRow()
+{
+    ScriptTreeView *view = m_form.TreeView1;
+    const QAbstractItemModel *model = view->model();
+    QModelIndex last = model->index(model->rowCount() - 1, 0);
+    while (last.isValid() && view->isExpanded(last) && model->rowCount(last) > 0)
+        last = model->index(model->rowCount(last) - 1, 0, last);
+    if (!last.isValid())
+        return QPoint(view->viewport()->width() / 2, 12);
+    view->scrollTo(last);
+    return QPoint(view->viewport()->width() / 2, view->visualRect(last).bottom() + 12);
+}
+
+InfText RandomSession::randomInf()
+{
+    // Besides numbers and text, characters that XML cannot carry.
+    static const QStringList values = {"1", "-42", "3.5", "007", "text & more", "a>b", "x'y\"z", "", "  padded  ",
+                                       "['&var:x']", "&amp;", "1e3", "Tom &amp; Jerry",
+                                       QStringLiteral("bell\u0007"), QStringLiteral("end\uffff")};
+    InfText inf;
+    QStringList lines;
+    inf.groups = 1 + below(3);
+    for (int section = 0; section < inf.groups; ++section) {
+        // Each header names a section of its own, so each adds a group.
+        const QString name = below(4) == 0 ? QStringLiteral("R&D %1").arg(++m_sections)
+                                           : QStringLiteral("section %1").arg(++m_sections);
+        lines << '[' + name + ']';
+        const int keys = below(4);
+        for (int key = 0; key < keys; ++key) {
+            lines << QStringLiteral("key_%1=%2").arg(key).arg(anyOf(values));
+            if (below(5) == 0)
+                lines << (below(2) ? QStringLiteral("; a comment") : QString());
+        }
+        inf.steps += keys;
+    }
+    inf.text = lines.join('\n') + '\n';
+    return inf;
+}
+
+Expected RandomSession::add(Op op, const Snapshot &before)
+{
+    const bool asChild = op == Op::AddChildGroup || op == Op::AddChildNode;
+    TreeNode *parent = asChild ? before.selected : before.parent.value(before.selected);
+    note(QStringLiteral("under %1").arg(position(before, parent)));
+    trigger(op == Op::AddGroup        ? "Action_Add_Group"
+            : op == Op::AddChildGroup ? "Action_Add_child_Group"
+            : op == Op::AddNode       ? "Action_Add_Node"
+                                      : "Action_Add_child_Node");
+    Expected expected;
+    expected.added = 1;
+    expected.writesSelected = before.gridDirty;
+    expected.check = [this, parent](const Snapshot &, const Snapshot &after) -> QString {
+        TreeNode *node = after.selected;
+        if (!node || !after.xml.value(node).isEmpty())
+            return QStringLiteral("the new node is not the selected node, or it holds an item");
+        if (after.parent.value(node) != parent || node->row() != childCount(m_form.tree(), parent) - 1)
+            return QStringLiteral("the new node is not the last child of %1").arg(position(after, parent));
+        if (m_form.grid().isDirty())
+            return QStringLiteral("the grid is dirty after an add");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::retype(Op op, const Snapshot &before)
+{
+    const bool toGroup = op == Op::ToGroup;
+    trigger(toGroup ? "Action_change_to_group" : "Action_change_to_Node");
+    Expected expected;
+    expected.check = [this, toGroup, selected = before.selected](const Snapshot &, const Snapshot &) -> QString {
+        if (selected && m_form.grid().cell(1, 3) != QLatin1String(toGroup ? "1" : "2"))
+            return QStringLiteral("the grid does not show the new type");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::write(const Snapshot &before)
+{
+    const QString type = m_form.grid().cell(1, 3);
+    trigger("Action_create_node_from_table_to_xml");
+    Expected expected;
+    expected.writesSelected = true;
+    expected.check = [this, type, selected = before.selected](const Snapshot &, const Snapshot &after) -> QString {
+        if (m_form.grid().isDirty())
+            return QStringLiteral("the grid is dirty after a write");
+        if (selected && itemType(after.xml.value(selected)) != type)
+            return QStringLiteral("the written item does not carry the grid's type");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::editCell()
+{
+    // Only cells of the item's own kind and texts that the exchange format
+    // keeps (not white space alone, nor "<"): the paste would normalise
+    // anything else, as it should. The write replaces what XML cannot carry.
+    static const QStringList values = {"edited", "a & b", "x>y", " lead", "Tom &amp; Jerry", "\u00fcn\u00ef", "12",
+                                       QStringLiteral("esc\u001b[0m")};
+    const PropertyGrid &grid = m_form.grid();
+    QList<QPoint> cells{{1, 1}, {1, 2}};
+    const bool group = grid.cell(1, 3).contains('1');
+    for (int row = 5; row <= PropertyGrid::LastFieldRow && !group; ++row) {
+        if (!grid.cell(0, row).isEmpty())
+            cells << QPoint(1, row);
+    }
+    for (int row = PropertyGrid::FirstSlotRow; row < PropertyGrid::RowCount && !group; ++row) {
+        if (!grid.cell(0, row).isEmpty())
+            cells << QPoint(2, row);
+    }
+    const QPoint cell = anyOf(cells);
+    const QString value = anyOf(values);
+    note(QStringLiteral("(%1,%2) \"%3\"").arg(cell.x()).arg(cell.y()).arg(value));
+    QAbstractItemModel *model = m_form.StringGrid1->model();
+    model->setData(model->index(cell.y(), cell.x()), value);
+    Expected expected;
+    expected.check = [this](const Snapshot &, const Snapshot &) -> QString {
+        return m_form.grid().isDirty() ? QString() : QStringLiteral("an edited grid carries no dirty marker");
+    };
+    return expected;
+}
+
+Expected RandomSession::click(const Snapshot &before)
+{
+    QList<TreeNode *> visible;
+    for (TreeNode *node : before.order) {
+        if (m_form.tree().isVisible(node))
+            visible << node;
+    }
+    Expected expected;
+    TreeNode *node = anyOf(visible);
+    const QPoint point = node ? pointIn(node, QStringLiteral("picture")) : QPoint(-1, -1);
+    if (point.x() < 0) {
+        expected.viewFollows = false;
+        return expected;
+    }
+    const int draw = below(10);
+    const Qt::KeyboardModifiers modifiers = draw < 6 ? Qt::NoModifier
+                                          : draw < 9 ? Qt::ControlModifier
+                                                     : Qt::ShiftModifier;
+    note(QStringLiteral("%1%2").arg(position(before, node), modifiers == Qt::NoModifier        ? ""
+                                                            : modifiers == Qt::ControlModifier ? " ctrl"
+                                                                                                : " shift"));
+    QTest::mouseClick(m_form.TreeView1->viewport(), Qt::LeftButton, modifiers, point);
+    expected.writesSelected = before.gridDirty;
+    expected.check = [node, modifiers](const Snapshot &, const Snapshot &after) -> QString {
+        if (after.selected != node)
+            return QStringLiteral("the clicked node is not selected");
+        if (modifiers == Qt::NoModifier && after.selectionList != QList<TreeNode *>{node})
+            return QStringLiteral("a plain click leaves other nodes listed");
+        for (TreeNode *listed : after.selectionList) {
+            if (after.parent.value(listed) != after.parent.value(node))
+                return QStringLiteral("the selection list holds a node of another parent");
+        }
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::key(const Snapshot &before)
+{
+    const Qt::Key key = anyOf(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
+                                              Qt::Key_End, Qt::Key_PageDown});
+    note(QKeySequence(key).toString());
+    Expected expected;
+    expected.writesSelected = before.gridDirty;
+    if (!focusTree()) {
+        expected.check = [](const Snapshot &, const Snapshot &) { return QStringLiteral("the tree takes no focus"); };
+        return expected;
+    }
+    QTest::keyClick(m_form.TreeView1, key);
+    expected.check = [this](const Snapshot &before, const Snapshot &after) -> QString {
+        if (after.selected != before.selected && after.selectionList != QList<TreeNode *>{after.selected})
+            return QStringLiteral("a node reached by key is not the only one listed");
+        for (TreeNode *listed : after.selectionList) {
+            if (!m_form.tree().isVisible(listed))
+                return QStringLiteral("a hidden node stays in the selection list");
+        }
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::expand(const Snapshot &before)
+{
+    QList<TreeNode *> parents;
+    for (TreeNode *node : before.order) {
+        if (node->hasChildren() && m_form.tree().isVisible(node))
+            parents << node;
+    }
+    Expected expected;
+    TreeNode *node = anyOf(parents);
+    if (!node)
+        return expected;
+    const bool expand = !node->expanded;
+    note(QStringLiteral("%1 %2").arg(position(before, node), expand ? "open" : "close"));
+    m_form.TreeView1->setExpanded(m_form.treeModel()->indexOf(node), expand);
+    expected.check = [this, node, expand](const Snapshot &, const Snapshot &after) -> QString {
+        if (node->expanded != expand)
+            return QStringLiteral("the node did not follow the view");
+        for (TreeNode *listed : after.selectionList) {
+            if (!m_form.tree().isVisible(listed))
+                return QStringLiteral("a hidden node stays in the selection list");
+        }
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::removeSelected(const Snapshot &before)
+{
+    TreeNode *node = before.selected;
+    const int index = int(before.order.indexOf(node));
+    const bool hasChildren = node && node->hasChildren();
+    note(position(before, node));
+    trigger("Action_delete");
+    Expected expected;
+    if (hasChildren)
+        expected.boxes << DeleteThemAll;
+    const bool confirmed = !hasChildren
+                        || (!m_boxes.answers().isEmpty() && m_boxes.answers().first().button == QMessageBox::Yes);
+    if (!node || !confirmed)
+        return expected;
+    const QList<TreeNode *> subtree = before.subtree(node);
+    expected.removed = QSet<TreeNode *>(subtree.begin(), subtree.end());
+    TreeNode *previous = index > 0 ? before.order.at(index - 1) : nullptr;
+    expected.check = [previous](const Snapshot &, const Snapshot &after) -> QString {
+        if (previous && after.selected != previous)
+            return QStringLiteral("the node before the removed one is not selected");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::removeListed(const Snapshot &before)
+{
+    const QList<TreeNode *> listed = before.selectionList;
+    QStringList positions;
+    for (TreeNode *node : listed)
+        positions << position(before, node);
+    note(positions.join(','));
+    trigger("Action_multi_delete");
+    Expected expected;
+    if (before.order.isEmpty() || listed.isEmpty())
+        return expected;
+    for (TreeNode *node : listed) {
+        for (TreeNode *gone : before.subtree(node))
+            expected.removed.insert(gone);
+    }
+    expected.check = [this, count = listed.size()](const Snapshot &, const Snapshot &) -> QString {
+        const QStringList lines = m_form.Memo1->toPlainText().split('\n');
+        if (lines.size() < 2 || lines.at(lines.size() - 2) != QLatin1String("0")
+            || lines.last() != QString::number(count))
+            return QStringLiteral("the INF pane does not end with the lines 0 and %1").arg(count);
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::indent(const Snapshot &before)
+{
+    TreeNode *node = before.selected;
+    const TreeNode *parent = before.parent.value(node);
+    TreeNode *previous = node && node->row() > 0
+                           ? (parent ? parent->child(node->row() - 1) : m_form.tree().topLevel(node->row() - 1))
+                           : nullptr;
+    note(position(before, node));
+    trigger("Action_Indent");
+    Expected expected;
+    if (before.order.isEmpty())
+        return expected;
+    if (!previous) {
+        expected.boxes << NothingToIndentBeneath;
+        return expected;
+    }
+    expected.moved = node;
+    expected.check = [node, previous](const Snapshot &, const Snapshot &after) -> QString {
+        if (after.parent.value(node) != previous || node->row() != previous->childCount() - 1)
+            return QStringLiteral("the node is not the last child of its previous sibling");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::outdent(const Snapshot &before)
+{
+    TreeNode *node = before.selected;
+    TreeNode *parent = before.parent.value(node);
+    TreeNode *grandparent = before.parent.value(parent);
+    note(position(before, node));
+    trigger("Action_Outdent");
+    Expected expected;
+    if (before.order.isEmpty())
+        return expected;
+    if (!parent) {
+        expected.boxes << FullyOutdented;
+        return expected;
+    }
+    expected.moved = node;
+    expected.check = [this, node, grandparent](const Snapshot &, const Snapshot &after) -> QString {
+        if (after.parent.value(node) != grandparent || node->row() != childCount(m_form.tree(), grandparent) - 1)
+            return QStringLiteral("the node is not the last child of its former grandparent");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::move(const Snapshot &before)
+{
+    Expected expected;
+    TreeNode *node = anyOf(before.order);
+    if (!node)
+        return expected;
+    TreeNode *target = below(5) == 0 ? nullptr : anyOf(before.order);
+    using Placement = ScriptTree::Placement;
+    const Placement placement = anyOf(QList<Placement>{Placement::LastChild, Placement::LastSibling,
+                                                       Placement::Before, Placement::After});
+    note(QStringLiteral("%1 to %2 as %3").arg(position(before, node), position(before, target)).arg(int(placement)));
+    const bool intoItself = target && before.inSubtree(target, node);
+    const bool alreadyLastChild = placement == Placement::LastChild && target && before.parent.value(node) == target
+                               && node->row() == target->childCount() - 1;
+    const bool needsTarget = placement == Placement::LastChild || placement == Placement::Before
+                          || placement == Placement::After;
+    const bool possible = !intoItself && !alreadyLastChild && !(needsTarget && !target);
+    TreeNode *newParent = placement == Placement::LastChild ? target : before.parent.value(target);
+    bool moved = false;
+    m_form.runHandler([&] { moved = m_form.tree().move(node, target, placement); });
+    expected.moved = node;
+    expected.check = [=](const Snapshot &, const Snapshot &after) -> QString {
+        if (moved != possible)
+            return QStringLiteral("move answered %1").arg(moved);
+        if (!moved)
+            return after.parent.value(node) == before.parent.value(node) && after.order == before.order
+                     ? QString()
+                     : QStringLiteral("a refused move changed the tree");
+        if (after.parent.value(node) != newParent)
+            return QStringLiteral("the moved node has the wrong parent");
+        const int row = node->row();
+        const int last = childCount(m_form.tree(), newParent) - 1;
+        const bool placed = placement == Placement::Before  ? row == target->row() - 1
+                          : placement == Placement::After ? row == target->row() + 1
+                                                          : row == last;
+        return placed ? QString() : QStringLiteral("the moved node is in the wrong row");
+    };
+    return expected;
+}
+
+Expected RandomSession::drop(const Snapshot &before)
+{
+    Expected expected;
+    TreeNode *node = before.selected;
+    QList<TreeNode *> visible;
+    for (TreeNode *n : before.order) {
+        if (m_form.tree().isVisible(n))
+            visible << n;
+    }
+    const QString zone = anyOf(QStringList{"picture", "caption", "indent", "below"});
+    TreeNode *target = zone == QLatin1String("below") ? nullptr : anyOf(visible);
+    const QPoint point = target ? pointIn(target, zone) : pointBelowLastRow();
+    if (!m_form.TreeView1->viewport()->rect().contains(point) || (zone != QLatin1String("below") && !target)) {
+        expected.viewFollows = false;
+        return expected;
+    }
+    note(QStringLiteral("%1 on %2 of %3").arg(position(before, node), zone, position(before, target)));
+    m_form.runHandler([&] { m_form.TreeView1DragDrop(point); });
+    if (!node)
+        return expected;
+    expected.moved = node;
+    const bool onItem = zone == QLatin1String("picture")
+                     || (zone == QLatin1String("caption") && !target->caption.isEmpty());
+    const bool ontoGroup = onItem && target->imageIndex == 0;
+    const bool intoItself = target && before.inSubtree(target, node);
+    expected.check = [=](const Snapshot &, const Snapshot &after) -> QString {
+        if (zone == QLatin1String("below")) {
+            if (after.parent.value(node) || node->row() != m_form.tree().topLevelCount() - 1)
+                return QStringLiteral("a node dropped below the rows is not the last top-level node");
+        } else if (intoItself) {
+            if (after.order != before.order)
+                return QStringLiteral("a drop into the node's own subtree moved it");
+        } else if (ontoGroup) {
+            if (after.parent.value(node) != target || node->row() != target->childCount() - 1)
+                return QStringLiteral("a node dropped on a group is not its last child");
+        } else if (zone == QLatin1String("indent")) {
+            if (after.parent.value(node) != after.parent.value(target) || node->row() != target->row() - 1)
+                return QStringLiteral("a node dropped in the indentation is not just before the target");
+        }
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::copy(const Snapshot &before)
+{
+    Expected expected;
+    expected.writesSelected = before.gridDirty;
+    TreeNode *node = anyOf(before.order);
+    note(position(before, node));
+    if (node)
+        m_form.runHandler([&] { m_form.tree().selectOnly(node); });
+    // The items the copy takes, as their nodes hold them when it starts.
+    QStringList items;
+    TreeNode *last = node;
+    if (node && !node->payload.XML_insdie.isEmpty()) {
+        items << node->payload.XML_insdie;
+        if (itemType(items.first()).contains('1')) {
+            for (int taken = 0; taken < node->childCount(); ++taken) {
+                last = m_form.tree().next(last);
+                if (!last->payload.XML_insdie.isEmpty())
+                    items << last->payload.XML_insdie;
+            }
+        }
+    }
+    const QString clipboardBefore = QApplication::clipboard()->text();
+    if (!focusTree()) {
+        expected.check = [](const Snapshot &, const Snapshot &) { return QStringLiteral("the tree takes no focus"); };
+        return expected;
+    }
+    trigger("Action_copy_node");
+    note(QStringLiteral("(%1 items)").arg(items.size()));
+    if (!items.isEmpty())
+        m_copiedItems = items;
+    expected.check = [=](const Snapshot &, const Snapshot &after) -> QString {
+        if (items.isEmpty() && QApplication::clipboard()->text() != clipboardBefore)
+            return QStringLiteral("copying a node without item changed the clipboard");
+        if (after.selected != last)
+            return QStringLiteral("the copy did not leave the last copied node selected");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::paste(const Snapshot &before)
+{
+    Expected expected;
+    expected.writesSelected = before.gridDirty;
+    note(QStringLiteral("%1 items after %2").arg(m_copiedItems.size()).arg(position(before, before.selected)));
+    if (!focusTree()) {
+        expected.check = [](const Snapshot &, const Snapshot &) { return QStringLiteral("the tree takes no focus"); };
+        return expected;
+    }
+    trigger("Action_paste_form_testScrip");
+    expected.boxes << FullyOutdented;
+    expected.added = int(m_copiedItems.size());
+    expected.check = [this, items = m_copiedItems](const Snapshot &before, const Snapshot &after) -> QString {
+        QStringList pasted;
+        for (TreeNode *node : after.order) {
+            if (!before.contains(node))
+                pasted << after.xml.value(node);
+        }
+        for (int i = 0; i < pasted.size(); ++i) {
+            if (pasted.at(i) != items.at(i))
+                return QStringLiteral("pasted item %1 differs from the copied one:\n  copied %2\n  pasted %3")
+                    .arg(i).arg(items.at(i), pasted.at(i));
+        }
+        if (!items.isEmpty() && m_form.grid().isDirty())
+            return QStringLiteral("the grid is dirty after a paste");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomSession::convert(const Snapshot &before)
+{
+    const InfText inf = randomInf();
+    const bool writeSteps = below(2) == 0;
+    m_form.CheckBox_pell->setChecked(below(4) == 0);
+    m_form.Memo_temp_area->setPlainText(inf.text);
+    note(QStringLiteral("%1 %2 groups %3 steps after %4")
+             .arg(writeSteps ? "write" : "read").arg(inf.groups).arg(inf.steps).arg(position(before, before.selected)));
+    trigger(writeSteps ? "Action_process_write_inf" : "Action_process_inf");
+    Expected expected;
+    expected.boxes << FullyOutdented;
+    expected.added = inf.groups + inf.steps;
+    expected.writesSelected = before.gridDirty;
+    expected.check = [this, inf](const Snapshot &before, const Snapshot &after) -> QString {
+        int groups = 0;
+        int steps = 0;
+        for (TreeNode *node : after.order) {
+            if (before.contains(node))
+                continue;
+            const QString &xml = after.xml.value(node);
+            if (xml.isEmpty())
+                return QStringLiteral("the conversion left a node without item");
+            const QString type = itemType(xml);
+            groups += type == QLatin1String("1");
+            steps += type == QLatin1String("2");
+        }
+        if (groups != inf.groups || steps != inf.steps)
+            return QStringLiteral("the conversion made %1 groups and %2 steps").arg(groups).arg(steps);
+        if (m_form.grid().isDirty())
+            return QStringLiteral("the grid is dirty after a conversion");
+        return {};
+    };
+    return expected;
+}
+
+} // namespace
+
+class TestProperty : public QObject
+{
+    Q_OBJECT
+private slots:
+    void randomOperationsKeepTheTreeWhole_data();
+    void randomOperationsKeepTheTreeWhole();
+};
+
+void TestProperty::randomOperationsKeepTheTreeWhole_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("steps");
+    for (quint32 seed : {1u, 7u, 42u, 68u, 191u, 2024u, 4711u, 31337u, 65521u, 99991u})
+        QTest::addRow("seed %u", seed) << seed << 200;
+}
+
+void TestProperty::randomOperationsKeepTheTreeWhole()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, steps);
+    TForm_Velbrook form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QApplication::clipboard()->clear();
+    QAbstractItemModelTester modelTester(form.treeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    RandomSession session(form, seed);
+    for (int number = 1; number <= steps; ++number) {
+        const QString fault = session.step(number);
+        if (!fault.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe steps so far:\n%4")
+                                 .arg(seed).arg(number).arg(fault, session.log().join('\n'))));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("seed %1, step %2: the model tester failed\nthe steps so far:\n%3")
+                                 .arg(seed).arg(number).arg(session.log().join('\n'))));
+    }
+}
+
+QTEST_MAIN(TestProperty)
+#include "tst_property.moc"
