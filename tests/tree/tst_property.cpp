@@ -170,10 +170,10 @@ int childCount(const ScriptTree &tree, const TreeNode *parent)
 }
 
 // Drives one window through random operations and checks it after each.
-class RandomSession
+class RandomWalk
 {
 public:
-    RandomSession(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes(m_random) {}
+    RandomWalk(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes(m_random) {}
 
     // Runs one operation; the fault found afterwards, or an empty text.
     QString step(int number);
@@ -233,7 +233,7 @@ private:
     int m_sections = 0;
 };
 
-const RandomSession::OpEntry &RandomSession::chooseOp(const Snapshot &before)
+const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
 {
     static const OpEntry entries[] = {
         {Op::AddGroup, "AddGroup", 4, true},       {Op::AddChildGroup, "AddChildGroup", 3, true},
@@ -263,7 +263,7 @@ const RandomSession::OpEntry &RandomSession::chooseOp(const Snapshot &before)
     Q_UNREACHABLE();
 }
 
-QString RandomSession::step(int number)
+QString RandomWalk::step(int number)
 {
     Snapshot before;
     if (const QString fault = snapshot(before); !fault.isEmpty())
@@ -284,7 +284,7 @@ QString RandomSession::step(int number)
     return compare(before, after, expected);
 }
 
-Expected RandomSession::perform(Op op, const Snapshot &before)
+Expected RandomWalk::perform(Op op, const Snapshot &before)
 {
     switch (op) {
     case Op::AddGroup:
@@ -327,7 +327,7 @@ Expected RandomSession::perform(Op op, const Snapshot &before)
     Q_UNREACHABLE();
 }
 
-QString RandomSession::snapshot(Snapshot &s) const
+QString RandomWalk::snapshot(Snapshot &s) const
 {
     const ScriptTree &tree = m_form.tree();
     const ScriptTreeModel *model = m_form.treeModel();
@@ -389,7 +389,7 @@ QString RandomSession::snapshot(Snapshot &s) const
     return {};
 }
 
-QString RandomSession::compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const
+QString RandomWalk::compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const
 {
     for (const BoxAnswers::Answer &answer : m_boxes.answers()) {
         if (!expected.boxes.contains(answer.text))
@@ -450,7 +450,7 @@ QString RandomSession::compare(const Snapshot &before, const Snapshot &after, co
     return expected.check ? expected.check(before, after) : QString();
 }
 
-bool RandomSession::focusTree()
+bool RandomWalk::focusTree()
 {
     // A closed message box may leave no window active.
     if (QApplication::activeWindow() != &m_form) {
@@ -462,7 +462,7 @@ bool RandomSession::focusTree()
     return m_form.TreeView1->hasFocus();
 }
 
-QPoint RandomSession::pointIn(TreeNode *node, const QString &zone)
+QPoint RandomWalk::pointIn(TreeNode *node, const QString &zone)
 {
     ScriptTreeView *view = m_form.TreeView1;
     const QModelIndex index = m_form.treeModel()->indexOf(node);
@@ -490,7 +490,7 @@ QPoint RandomSession::pointIn(TreeNode *node, const QString &zone)
     return view->viewport()->rect().contains(point) ? point : QPoint(-1, -1);
 }
 
-QPoint RandomSession::pointBelowLastRow()
+QPoint RandomWalk::pointBelowLastRow()
 {
     ScriptTreeView *view = m_form.TreeView1;
     const QAbstractItemModel *model = view->model();
@@ -503,7 +503,7 @@ QPoint RandomSession::pointBelowLastRow()
     return QPoint(view->viewport()->width() / 2, view->visualRect(last).bottom() + 12);
 }
 
-InfText RandomSession::randomInf()
+InfText RandomWalk::randomInf()
 {
     // Besides numbers and text, characters that XML cannot carry.
     static const QStringList values = {"1", "-42", "3.5", "007", "text & more", "a>b", "x'y\"z", "", "  padded  ",
@@ -529,7 +529,7 @@ InfText RandomSession::randomInf()
     return inf;
 }
 
-Expected RandomSession::add(Op op, const Snapshot &before)
+Expected RandomWalk::add(Op op, const Snapshot &before)
 {
     const bool asChild = op == Op::AddChildGroup || op == Op::AddChildNode;
     TreeNode *parent = asChild ? before.selected : before.parent.value(before.selected);
@@ -554,7 +554,7 @@ Expected RandomSession::add(Op op, const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::retype(Op op, const Snapshot &before)
+Expected RandomWalk::retype(Op op, const Snapshot &before)
 {
     const bool toGroup = op == Op::ToGroup;
     trigger(toGroup ? "Action_change_to_group" : "Action_change_to_Node");
@@ -567,7 +567,7 @@ Expected RandomSession::retype(Op op, const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::write(const Snapshot &before)
+Expected RandomWalk::write(const Snapshot &before)
 {
     const QString type = m_form.grid().cell(1, 3);
     trigger("Action_create_node_from_table_to_xml");
@@ -583,7 +583,7 @@ Expected RandomSession::write(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::editCell()
+Expected RandomWalk::editCell()
 {
     // Only cells of the item's own kind and texts that the exchange format
     // keeps (not white space alone, nor "<"): the paste would normalise
@@ -613,7 +613,7 @@ Expected RandomSession::editCell()
     return expected;
 }
 
-Expected RandomSession::click(const Snapshot &before)
+Expected RandomWalk::click(const Snapshot &before)
 {
     QList<TreeNode *> visible;
     for (TreeNode *node : before.order) {
@@ -650,7 +650,7 @@ Expected RandomSession::click(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::key(const Snapshot &before)
+Expected RandomWalk::key(const Snapshot &before)
 {
     const Qt::Key key = anyOf(QList<Qt::Key>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
                                               Qt::Key_End, Qt::Key_PageDown});
@@ -674,7 +674,7 @@ Expected RandomSession::key(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::expand(const Snapshot &before)
+Expected RandomWalk::expand(const Snapshot &before)
 {
     QList<TreeNode *> parents;
     for (TreeNode *node : before.order) {
@@ -700,7 +700,7 @@ Expected RandomSession::expand(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::removeSelected(const Snapshot &before)
+Expected RandomWalk::removeSelected(const Snapshot &before)
 {
     TreeNode *node = before.selected;
     const int index = int(before.order.indexOf(node));
@@ -725,7 +725,7 @@ Expected RandomSession::removeSelected(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::removeListed(const Snapshot &before)
+Expected RandomWalk::removeListed(const Snapshot &before)
 {
     const QList<TreeNode *> listed = before.selectionList;
     QStringList positions;
@@ -750,7 +750,7 @@ Expected RandomSession::removeListed(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::indent(const Snapshot &before)
+Expected RandomWalk::indent(const Snapshot &before)
 {
     TreeNode *node = before.selected;
     const TreeNode *parent = before.parent.value(node);
@@ -775,7 +775,7 @@ Expected RandomSession::indent(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::outdent(const Snapshot &before)
+Expected RandomWalk::outdent(const Snapshot &before)
 {
     TreeNode *node = before.selected;
     TreeNode *parent = before.parent.value(node);
@@ -798,7 +798,7 @@ Expected RandomSession::outdent(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::move(const Snapshot &before)
+Expected RandomWalk::move(const Snapshot &before)
 {
     Expected expected;
     TreeNode *node = anyOf(before.order);
@@ -838,7 +838,7 @@ Expected RandomSession::move(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::drop(const Snapshot &before)
+Expected RandomWalk::drop(const Snapshot &before)
 {
     Expected expected;
     TreeNode *node = before.selected;
@@ -882,7 +882,7 @@ Expected RandomSession::drop(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::copy(const Snapshot &before)
+Expected RandomWalk::copy(const Snapshot &before)
 {
     Expected expected;
     expected.writesSelected = before.gridDirty;
@@ -922,7 +922,7 @@ Expected RandomSession::copy(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::paste(const Snapshot &before)
+Expected RandomWalk::paste(const Snapshot &before)
 {
     Expected expected;
     expected.writesSelected = before.gridDirty;
@@ -952,7 +952,7 @@ Expected RandomSession::paste(const Snapshot &before)
     return expected;
 }
 
-Expected RandomSession::convert(const Snapshot &before)
+Expected RandomWalk::convert(const Snapshot &before)
 {
     const InfText inf = randomInf();
     const bool writeSteps = below(2) == 0;
@@ -1016,15 +1016,15 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
     QApplication::clipboard()->clear();
     QAbstractItemModelTester modelTester(form.treeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
-    RandomSession session(form, seed);
+    RandomWalk walk(form, seed);
     for (int number = 1; number <= steps; ++number) {
-        const QString fault = session.step(number);
+        const QString fault = walk.step(number);
         if (!fault.isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe steps so far:\n%4")
-                                 .arg(seed).arg(number).arg(fault, session.log().join('\n'))));
+                                 .arg(seed).arg(number).arg(fault, walk.log().join('\n'))));
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: the model tester failed\nthe steps so far:\n%3")
-                                 .arg(seed).arg(number).arg(session.log().join('\n'))));
+                                 .arg(seed).arg(number).arg(walk.log().join('\n'))));
     }
 }
 
