@@ -7,6 +7,7 @@
 #include "about/AboutUnitValues.h"
 #include "about/JsonFirstMembers.h"
 #include "about/UpdateIndex.h"
+#include "app/TextFile.h"
 #include "items/AppError.h"
 
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static constexpr QStringConverter::Encoding fallbacks[] = {QStringConverter::System, QStringConverter::Latin1,
                                                                QStringConverter::Utf8};
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    const QString text = UpdateIndex::decode(bytes, fallbacks[data[0] % 3]);
+    const QString text = TextFile::decode(bytes, fallbacks[data[0] % 3]);
     AboutUnitValues unit;
     try {
         UpdateIndex::readMembers(text, unit);
