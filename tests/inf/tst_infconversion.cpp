@@ -1,20 +1,18 @@
+#include "app/SampleInfText.h"
 #include "inf/CrLfPaneText.h"
 #include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
 #include "inf/InfStepCells.h"
 
 #include "FakeInfTree.h"
+#include "TestFiles.h"
 #include "TestRunner.h"
 
-#include <QFile>
 #include <QtTest>
-
 
 namespace {
 
-const QString SampleText = QStringLiteral(
-    "[section 1]\nitem_1= 111\nitem_2= 222.456\nitem_3= this is a string\ngroup_cnt=3\n\n"
-    "[section 2]\nitem_21= 111.123\nitem_22= 222\nitem_23= 333.567\ngroup_cnt=3\n\n");
+const QString SampleText = sampleInfText();
 
 // Runs a conversion over a pane's "\n"-joined text and selection.
 void convert(FakeInfTree &tree, const QString &paneText, qsizetype start = 0, qsizetype length = 0,
@@ -30,10 +28,7 @@ void convert(FakeInfTree &tree, const QString &paneText, qsizetype start = 0, qs
 
 QString fixture(const QString &name)
 {
-    QFile file(QStringLiteral(INF_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(TestFiles::read(QStringLiteral(INF_TEST_DATA "/") + name));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/SampleInfText.h"
 #include "inf/InfScanner.h"
 
 #include "FakeInfTree.h"
@@ -7,9 +8,8 @@
 
 namespace {
 
-const QString SampleText = QStringLiteral(
-    "[section 1]\r\nitem_1= 111\r\nitem_2= 222.456\r\nitem_3= this is a string\r\ngroup_cnt=3\r\n\r\n"
-    "[section 2]\r\nitem_21= 111.123\r\nitem_22= 222\r\nitem_23= 333.567\r\ngroup_cnt=3\r\n\r\n");
+// The scanner sees the pane's text with CR LF line ends.
+const QString SampleText = sampleInfText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
 // Scans with a builder that only logs; returns the groups added and the lines built, in order.
 QStringList scanEvents(const QString &text, qsizetype start = 0, qsizetype length = 0)

@@ -79,7 +79,6 @@ private:
 
 void TestInfWindow::init()
 {
-    QLocale::setDefault(QLocale::c());
     m_form = std::make_unique<TForm_Velbrook>();
     m_form->show();
     m_form->Memo_temp_area->setPlainText(sampleInfText());

@@ -40,8 +40,6 @@ private slots:
     void writeByKind_data();
     void writeByKind();
     void writeWithEmptyMarkerAndGroup();
-    void writeKeepsTheItemParseable_data();
-    void writeKeepsTheItemParseable();
     void loadChoosesLayout_data();
     void loadChoosesLayout();
     void loadCells_data();
@@ -126,36 +124,6 @@ void TestItemCodec::writeWithEmptyMarkerAndGroup()
     QVERIFY(xml.endsWith("<FieldType/></Item>"));
     QVERIFY(!grid.isDirty());
     QCOMPARE(grid.cell(0, 5), "ItemSection1");
-}
-
-void TestItemCodec::writeKeepsTheItemParseable_data()
-{
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("stored");
-    const QString replaced(QChar::ReplacementCharacter);
-    QTest::newRow("control character") << QString("a") + QChar(0x1) + "b" << "a" + replaced + "b";
-    QTest::newRow("escape") << QString("a") + QChar(0x1B) + "[0m" << "a" + replaced + "[0m";
-    QTest::newRow("U+FFFF") << QString("z") + QChar(0xFFFF) << "z" + replaced;
-    QTest::newRow("U+FFFE") << QString(QChar(0xFFFE)) << replaced;
-    QTest::newRow("lone surrogate") << QString("q") + QChar(0xD800) + "q" << "q" + replaced + "q";
-    QTest::newRow("surrogate pair") << QString::fromUtf8("\xF0\x9F\x98\x80") << QString::fromUtf8("\xF0\x9F\x98\x80");
-    QTest::newRow("tab, line feed, carriage return") << "t\tl\nc\rx" << "t\tl\nc\rx";
-}
-
-void TestItemCodec::writeKeepsTheItemParseable()
-{
-    QFETCH(QString, value);
-    QFETCH(QString, stored);
-    PropertyGrid grid;
-    GridLayouts::applyStepLayout(grid);
-    grid.setCell(1, 2, value);
-    grid.setCell(1, 3, "2");
-    grid.setCell(2, 23, value);
-    const QString xml = ItemCodec::write(grid).xml;
-
-    load(grid, xml);
-    QCOMPARE(grid.cell(1, 2), stored);
-    QCOMPARE(grid.cell(2, 23), stored);
 }
 
 void TestItemCodec::loadChoosesLayout_data()
@@ -270,6 +238,12 @@ void TestItemCodec::writeCarriesAnyCellText_data()
     QTest::newRow("unpaired low surrogate") << QString("a") + QChar(0xDC00) + "b" << replaced;
     QTest::newRow("surrogate pair") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b");
     QTest::newRow("tab and markup") << "a\t<&>b" << "a\t<&>b";
+    const QString alone(QChar::ReplacementCharacter);
+    QTest::newRow("control character") << QString("a") + QChar(0x1) + "b" << replaced;
+    QTest::newRow("escape") << QString("a") + QChar(0x1B) + "[0m" << "a" + alone + "[0m";
+    QTest::newRow("U+FFFF at the end") << QString("z") + QChar(0xFFFF) << "z" + alone;
+    QTest::newRow("U+FFFE alone") << QString(QChar(0xFFFE)) << alone;
+    QTest::newRow("tab, line feed, carriage return") << "t\tl\nc\rx" << "t\tl\nc\rx";
 }
 
 void TestItemCodec::writeCarriesAnyCellText()
