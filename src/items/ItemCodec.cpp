@@ -113,7 +113,7 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 
     // Clear first, so no value of the previously shown item leaks into this one.
     const ItemCodes codes{ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))),
-                          ItemXml::text(ItemXml::child(root, QStringLiteral("Skip")))};
+                          ItemXml::textOnly(ItemXml::child(root, QStringLiteral("Skip")))};
     GridLayouts::clearValueCells(grid);
     if (codes.itemType.contains(QLatin1Char('1')))
         retype(ItemKind::Group, codes);

@@ -26,7 +26,8 @@ WrittenItem write(PropertyGrid &grid);
 struct ItemCodes
 {
     QString itemType;
-    QString skip;
+    // nullopt when Skip holds more than text: the load itself never reads it.
+    std::optional<QString> skip;
 };
 
 // The load of item XML into the grid. The kind found by the substring test is

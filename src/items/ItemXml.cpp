@@ -35,13 +35,20 @@ QDomElement child(QDomElement parent, const QString &name)
     return added;
 }
 
-QString text(const QDomElement &element)
+std::optional<QString> textOnly(const QDomElement &element)
 {
     const QDomNode first = element.firstChild();
     if (first.isNull())
         return QString();
     if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
         return first.nodeValue();
+    return std::nullopt;
+}
+
+QString text(const QDomElement &element)
+{
+    if (std::optional<QString> content = textOnly(element))
+        return *content;
     throw AppError(QStringLiteral("Element \"%1\" does not hold text only").arg(element.nodeName()));
 }
 

@@ -16,7 +16,10 @@ QDomDocument parse(const QString &text);
 QDomElement child(QDomElement parent, const QString &name);
 
 // The element's text: empty without children, the single text or CDATA
-// child's text, and an AppError for any other content.
+// child's text, and nullopt for any other content.
+std::optional<QString> textOnly(const QDomElement &element);
+
+// The element's text as textOnly reads it; an AppError for any other content.
 QString text(const QDomElement &element);
 
 // A node's XML text, without declaration or added white space.

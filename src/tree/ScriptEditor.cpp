@@ -43,7 +43,9 @@ void ScriptEditor::loadNodeIntoGrid()
         return;
     const QString xml = node->payload.XML_insdie;
     ItemCodec::load(m_grid, xml, [this, node, &xml](ItemCodec::ItemKind kind, const ItemCodec::ItemCodes &codes) {
-        node->knownPicture = {xml, nodePicture(ItemCodec::readCode(codes.itemType), ItemCodec::readCode(codes.skip))};
+        // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
+        if (codes.skip)
+            node->knownPicture = {xml, nodePicture(ItemCodec::readCode(codes.itemType), ItemCodec::readCode(*codes.skip))};
         retype(kind);
     });
 }

@@ -175,6 +175,9 @@ void TestItemCodec::loadCells_data()
         << "<Item><Text>g</Text><ItemType>1</ItemType><SubItem><Item><Text>s</Text></Item></SubItem></Item>" << 1 << 1
         << "g";
     QTest::newRow("CDATA text") << stepXml("<Process><![CDATA[a<b]]></Process>") << 1 << 14 << "a<b";
+    // The load reads Skip only through its field, which skips an element of several nodes.
+    QTest::newRow("Skip holding a comment, unknown kind")
+        << "<Item><Text>t</Text><ItemType>5</ItemType><Skip>1<!--x--></Skip></Item>" << 1 << 1 << "t";
 }
 
 void TestItemCodec::loadCells()
