@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -45,10 +46,11 @@ void TForm_Velbrook::ScanInfSelection(StepBuilder builder)
         Memo_temp_area->selectAll();
         cursor = Memo_temp_area->textCursor();
     }
+    // The raw text keeps no-break spaces, which the plain text turns into
+    // blanks; its paragraph separators are the pane's line breaks.
+    const QString paneText = Memo_temp_area->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
     const CrLfPaneText pane =
-        toCrLfPaneText(Memo_temp_area->toPlainText(), cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
-    if (pane.text.isEmpty())
-        return;
+        toCrLfPaneText(paneText, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
     WindowInfTarget target(*this);
     ::ScanInfSelection(pane.text, pane.selectionStart, pane.selectionLength, target,
                        [&](const QString &sectionName, const QString &line, InfScanState &state) {

@@ -72,6 +72,7 @@ private slots:
     void emptyPaneDoesNothing();
     void secondTopLevelGroupCannotMoveOut();
     void stepsCarryTheirItemXml();
+    void noBreakSpacesStayInTheValue();
 
 private:
     std::unique_ptr<TForm_Velbrook> m_form;
@@ -202,6 +203,18 @@ void TestInfWindow::stepsCarryTheirItemXml()
     QCOMPARE(slotContent(xml, "i5"), "section 1");
     QCOMPARE(slotContent(xml, "i8"), "-1");
     QVERIFY(xml.contains("<i2><Content/><Description>Max</Description></i2>"));
+}
+
+void TestInfWindow::noBreakSpacesStayInTheValue()
+{
+    // Only characters up to the blank are trimmed; a selection of the second line maps onto the raw text.
+    m_form->Memo_temp_area->setPlainText("[section 1]\nitem_3=\u00a0a b\u00a0\n");
+    QTextCursor cursor = m_form->Memo_temp_area->textCursor();
+    cursor.setPosition(12);
+    cursor.setPosition(25, QTextCursor::KeepAnchor);
+    m_form->Memo_temp_area->setTextCursor(cursor);
+    m_form->action("Action_process_inf")->trigger();
+    QCOMPARE(slotContent(m_form->tree().selected()->payload.XML_insdie, "i1"), "[\"\u00a0a b\u00a0\"]");
 }
 
 QTEST_MAIN(TestInfWindow)
