@@ -225,7 +225,7 @@ void TForm_Velbrook::buildActions()
         QAction *a = action(QLatin1String(name));
         button->setText(a->text());
         button->setIcon(a->icon());
-        button->setToolTip(a->toolTip());
+        button->setToolTip(a->statusTip()); // the hint: toolTip() falls back to the caption
         connect(button, &QPushButton::clicked, a, &QAction::trigger);
     }
     for (auto [name, actionName] : {std::pair{"Button6", "Action_exract_node_xml"},

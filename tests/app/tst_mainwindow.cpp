@@ -222,10 +222,12 @@ void TestMainWindow::toolButtonsShowTheirActions()
 
 void TestMainWindow::toolTipsOnlyWhereAHintIs()
 {
-    auto tip = [this](const char *name) { return m_window->findChild<QToolButton *>(name)->toolTip(); };
+    auto tip = [this](const char *name) { return m_window->findChild<QAbstractButton *>(name)->toolTip(); };
     QCOMPARE(tip("ToolButton12"), QStringLiteral("Process Inf format  to test Scrip"));
     QCOMPARE(tip("ToolButton13"), QStringLiteral("load inf file"));
-    for (const char *name : {"ToolButton1", "ToolButton3", "ToolButton6", "ToolButton7", "ToolButton9", "ToolButton8"})
+    QCOMPARE(tip("Button1"), QStringLiteral("Process Inf format  to test Scrip"));
+    for (const char *name :
+         {"ToolButton1", "ToolButton3", "ToolButton6", "ToolButton7", "ToolButton9", "ToolButton8", "Button2"})
         QVERIFY2(tip(name).isEmpty(), name);
 }
 
