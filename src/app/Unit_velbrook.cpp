@@ -2,7 +2,6 @@
 
 #include "app/ActionTable.h"
 #include "app/ErrorBox.h"
-#include "app/EventHook.h"
 #include "app/SampleInfText.h"
 #include "about/VersionStamp.h"
 #include "items/StringGridModel.h"
@@ -65,7 +64,8 @@ TForm_Velbrook::TForm_Velbrook(QWidget *parent)
     buildMenus();
     resize(933, 741);
 
-    // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus.
+    // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus,
+    // and so do files dropped anywhere on it.
     qApp->installEventFilter(this);
 
     runHandler([this] { FormCreate(); });
@@ -73,10 +73,9 @@ TForm_Velbrook::TForm_Velbrook(QWidget *parent)
 
 TForm_Velbrook::~TForm_Velbrook()
 {
-    // The application-wide filters call into this window: they go before the
+    // The application-wide filter calls into this window: it goes before the
     // base classes tear the controls down and send events about it.
     qApp->removeEventFilter(this);
-    qDeleteAll(findChildren<EventHook *>(Qt::FindDirectChildrenOnly));
     // The views and models refer to the grid and the tree, which would
     // otherwise go before them. An open cell editor still commits into the
     // grid as it goes, with no handler left to run.
@@ -343,11 +342,8 @@ void TForm_Velbrook::FormCreate()
     setWindowTitle(QStringLiteral("Velbrook Generator  Rev:")
                    + ReadVersionStamp(QCoreApplication::applicationFilePath()));
     // Files dropped anywhere on the window, even over a control that takes
-    // drops of its own, go to the window's hook.
+    // drops of its own, go to MainWindowProc through the window's event filter.
     setAcceptDrops(true);
-    auto *dropHook = new EventHook(
-        [this](QObject *watched, QEvent *event) { return MainWindowProc(watched, event); }, this);
-    qApp->installEventFilter(dropHook);
     // The paste depth flag starts here too.
     m_pasteDepth = 0;
     Action_Build_basic_nodeExecute();
@@ -355,6 +351,8 @@ void TForm_Velbrook::FormCreate()
 
 bool TForm_Velbrook::eventFilter(QObject *watched, QEvent *event)
 {
+    if (MainWindowProc(watched, event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride && isCopyOrPaste(static_cast<QKeyEvent *>(event))) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // Leaving the override unaccepted lets the window's shortcut fire
