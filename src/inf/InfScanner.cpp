@@ -40,7 +40,7 @@ QString nameAfterHeaderOpen(QStringView text, qsizetype open)
 class SectionScanner
 {
 public:
-    SectionScanner(InfScanTarget &target, const InfStepBuilder &buildStep)
+    SectionScanner(InfScanTarget &target, const InfLineHandler &buildStep)
         : m_target(target), m_buildStep(buildStep) {}
 
     void run(QStringView text, Span selection)
@@ -100,7 +100,7 @@ private:
     }
 
     InfScanTarget &m_target;
-    const InfStepBuilder &m_buildStep;
+    const InfLineHandler &m_buildStep;
     InfScanState m_state;
 };
 
@@ -125,7 +125,7 @@ QString FindFirstSectionName(QStringView text, qsizetype selectionStart, qsizety
 }
 
 void ScanInfSelection(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
-                      InfScanTarget &target, const InfStepBuilder &buildStep)
+                      InfScanTarget &target, const InfLineHandler &buildStep)
 {
     if (text.isEmpty())
         return;

@@ -9,7 +9,7 @@
 class InfScanTarget;
 
 // Called for every trimmed, non-empty line with the current section name.
-using InfStepBuilder = std::function<void(const QString &sectionName, const QString &line, InfScanState &state)>;
+using InfLineHandler = std::function<void(const QString &sectionName, const QString &line, InfScanState &state)>;
 
 // The name of the first section of the selection [start, start + length) of
 // a CR LF text: between the selection's first "[" and "]" when an "=" comes
@@ -19,4 +19,4 @@ QString FindFirstSectionName(QStringView text, qsizetype selectionStart, qsizety
 // Converts the selected part of a CR LF text into one group per section and
 // one step per key line. A selection length of 0 means the whole text.
 void ScanInfSelection(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
-                      InfScanTarget &target, const InfStepBuilder &buildStep);
+                      InfScanTarget &target, const InfLineHandler &buildStep);
