@@ -1,7 +1,5 @@
 #include "items/StringGridModel.h"
 
-#include "items/PropertyGrid.h"
-
 #include <QColor>
 
 namespace {
@@ -11,8 +9,6 @@ bool isFixed(const QModelIndex &index) { return index.column() == 0 || index.row
 StringGridModel::StringGridModel(PropertyGrid &grid, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid)
 {
-    for (int i = 0; i < PropertyGrid::RowCount * PropertyGrid::ColumnCount; ++i)
-        m_shown.append(QString());
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
@@ -48,6 +44,7 @@ bool StringGridModel::setData(const QModelIndex &index, const QVariant &value, i
     if (!index.isValid() || role != Qt::EditRole || isFixed(index))
         return false;
     m_grid.setCell(index.column(), index.row(), value.toString());
+    m_shown.setCell(index.column(), index.row(), value.toString());
     emit cellEdited(index.column(), index.row());
     emit dataChanged(index, index);
     emit dataChanged(this->index(0, 0), this->index(0, 0));
@@ -67,10 +64,9 @@ void StringGridModel::refresh()
 {
     for (int row = 0; row < PropertyGrid::RowCount; ++row) {
         for (int column = 0; column < PropertyGrid::ColumnCount; ++column) {
-            QString &shown = m_shown[row * PropertyGrid::ColumnCount + column];
-            if (shown == m_grid.cell(column, row))
+            if (m_shown.cell(column, row) == m_grid.cell(column, row))
                 continue;
-            shown = m_grid.cell(column, row);
+            m_shown.setCell(column, row, m_grid.cell(column, row));
             emit dataChanged(index(row, column), index(row, column));
         }
     }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
+#include "items/PropertyGrid.h"
 
-class PropertyGrid;
+#include <QAbstractTableModel>
 
 // Table face of the property grid. Only an edit through the cell editor
 // reports cellEdited; text the program writes into the grid never does.
@@ -29,5 +28,5 @@ signals:
 
 private:
     PropertyGrid &m_grid;
-    QStringList m_shown; // the cells as last announced, row by row
+    PropertyGrid m_shown; // the cells as last announced
 };
