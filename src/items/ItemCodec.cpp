@@ -22,7 +22,6 @@ WrittenItem write(PropertyGrid &grid)
     document.appendChild(root);
     GridLayouts::applyStepLayout(grid);
 
-    WrittenItem item;
     auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
@@ -36,6 +35,7 @@ WrittenItem write(PropertyGrid &grid)
         addTextElement(root, label, grid.cell(1, row));
     }
 
+    WrittenItem item;
     switch (readCode(grid.cell(1, 3)).value_or(-1)) {
     case 1:
         item.caption = grid.cell(1, 1);

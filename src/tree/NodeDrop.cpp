@@ -1,17 +1,16 @@
 #include "tree/NodeDrop.h"
 
+#include "tree/NodeIcon.h"
+
 namespace NodeDrop {
 
 namespace {
-
-constexpr int StepPicture = 2;
-constexpr int SkippedStepPicture = 3;
 
 std::optional<Move> byRule(const Hit &hit)
 {
     if ((hit.zones & (Hit::OnItem | Hit::OnIcon)) && hit.target) {
         const int picture = hit.target->imageIndex;
-        const bool step = picture == StepPicture || picture == SkippedStepPicture;
+        const bool step = picture == NodePicture::Step || picture == NodePicture::SkippedStep;
         return Move{hit.target, step ? ScriptTree::Placement::After : ScriptTree::Placement::LastChild};
     }
     if (hit.zones & Hit::Nowhere)

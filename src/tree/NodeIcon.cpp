@@ -3,8 +3,10 @@
 #include "items/ItemCodec.h"
 #include "items/ItemXml.h"
 
-std::optional<int> nodePicture(std::optional<int> itemType, std::optional<int> skip)
+std::optional<int> nodePicture(const QString &itemTypeText, const QString &skipText)
 {
+    const std::optional<int> itemType = ItemCodec::readCode(itemTypeText);
+    const std::optional<int> skip = ItemCodec::readCode(skipText);
     if (!itemType || !skip)
         return std::nullopt;
     const bool skipped = *skip == 2;
@@ -12,11 +14,11 @@ std::optional<int> nodePicture(std::optional<int> itemType, std::optional<int> s
         return std::nullopt;
     switch (*itemType) {
     case 1:
-        return skipped ? 1 : 0;
+        return skipped ? NodePicture::SkippedGroup : NodePicture::Group;
     case 2:
-        return skipped ? 3 : 2;
+        return skipped ? NodePicture::SkippedStep : NodePicture::Step;
     case 3:
-        return 18;
+        return NodePicture::Type3;
     default:
         return std::nullopt;
     }
@@ -30,5 +32,5 @@ std::optional<int> nodePictureForItem(const QString &itemXml)
     QDomElement root = document.documentElement();
     const QString itemType = ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType")));
     const QString skip = ItemXml::text(ItemXml::child(root, QStringLiteral("Skip")));
-    return nodePicture(ItemCodec::readCode(itemType), ItemCodec::readCode(skip));
+    return nodePicture(itemType, skip);
 }

@@ -3,9 +3,17 @@
 #include <QString>
 #include <optional>
 
-// The picture of a node by its item: group 0 (skipped 1), step 2 (skipped 3),
-// type-3 item 18; nullopt where the item's codes give no picture.
-std::optional<int> nodePicture(std::optional<int> itemType, std::optional<int> skip);
+namespace NodePicture {
+constexpr int Group = 0;
+constexpr int SkippedGroup = 1;
+constexpr int Step = 2;
+constexpr int SkippedStep = 3;
+constexpr int Type3 = 18;
+} // namespace NodePicture
+
+// The picture of a node by its item's ItemType and Skip texts; nullopt where
+// the codes give no picture.
+std::optional<int> nodePicture(const QString &itemType, const QString &skip);
 
 // The picture for a node's stored item XML; nullopt for an empty item or
 // codes without a picture. Parse errors throw AppError.

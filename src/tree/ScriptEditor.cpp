@@ -31,8 +31,7 @@ void ScriptEditor::writeGridToNode()
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {item.xml,
-                          nodePicture(ItemCodec::readCode(m_grid.cell(1, 3)), ItemCodec::readCode(m_grid.cell(1, 4)))};
+    node->knownPicture = {item.xml, nodePicture(m_grid.cell(1, 3), m_grid.cell(1, 4))};
     m_tree.changed(node);
 }
 
@@ -45,7 +44,7 @@ void ScriptEditor::loadNodeIntoGrid()
     ItemCodec::load(m_grid, xml, [this, node, &xml](ItemCodec::ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
         if (codes.skip)
-            node->knownPicture = {xml, nodePicture(ItemCodec::readCode(codes.itemType), ItemCodec::readCode(*codes.skip))};
+            node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
         retype(kind);
     });
 }
@@ -156,8 +155,8 @@ void ScriptEditor::updateNodeIcon()
     if (!node)
         return;
     const QString &xml = node->payload.XML_insdie;
-    const bool written = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-    if (const std::optional<int> picture = written ? node->knownPicture.picture : nodePictureForItem(xml)) {
+    const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
+    if (const std::optional<int> picture = known ? node->knownPicture.picture : nodePictureForItem(xml)) {
         node->imageIndex = *picture;
         node->selectedImageIndex = *picture;
         m_tree.changed(node);

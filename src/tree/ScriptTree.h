@@ -39,7 +39,7 @@ public:
     // Moves the node with its subtree; false when the move does nothing
     // (target is the node or inside its subtree, or already in place as last child).
     bool move(TreeNode *node, TreeNode *target, Placement placement);
-    // False when move() would do nothing.
+    // False when move() would refuse the move (and return false).
     bool canMove(TreeNode *node, TreeNode *target, Placement placement) const;
     void setExpanded(TreeNode *node, bool expanded);
     // Expands every ancestor of the node.
