@@ -7,14 +7,6 @@ TreeInfTarget::TreeInfTarget(bool pellMode, QChar decimalSeparator)
 {
 }
 
-void TreeInfTarget::outdent()
-{
-    // A top-level node stays where it is (the window says so in a box).
-    TreeNode *node = m_tree.selected();
-    if (node && node->parent())
-        m_tree.move(node, node->parent(), ScriptTree::Placement::LastSibling);
-}
-
 void TreeInfTarget::applyStepLayout()
 {
     GridLayouts::applyStepLayout(m_grid);

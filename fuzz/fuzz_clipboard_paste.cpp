@@ -3,6 +3,7 @@
 // outdent. Whatever the input, nothing that was in the tree is lost, every
 // node keeps its parent links, and every pasted item parses again.
 #include "FuzzSupport.h"
+#include "SilentPrompts.h"
 
 #include "items/AppError.h"
 #include "items/ItemXml.h"
@@ -11,17 +12,8 @@
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 #include "tree/StructureEdits.h"
-#include "tree/StructurePrompts.h"
 
 namespace {
-
-class SilentPrompts : public StructurePrompts
-{
-public:
-    bool confirmDeleteAll() override { return false; }
-    void reportNothingToIndentBeneath() override {}
-    void reportAlreadyFullyOutdented() override {}
-};
 
 void checkLinks(const ScriptTree &tree)
 {
