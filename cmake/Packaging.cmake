@@ -1,5 +1,6 @@
 # Install rules, the Debian package, and the tool that writes a release's
-# update index. Included only when this project is built on its own.
+# update index. Included when VELBROOK_PACKAGING is on (by default only when
+# this project is built on its own).
 include(GNUInstallDirs)
 
 install(TARGETS Velbrook RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -2,9 +2,7 @@
 
 #include "about/HttpTransfer.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringConverter>
 
 struct AboutUnitValues;
 
