@@ -15,6 +15,7 @@ void MessageBoxAnswers::answerActiveBox()
     if (!box || !box->isVisible())
         return;
     texts.append(box->text());
+    icons.append(box->icon());
     QAbstractButton *button = m_buttons.isEmpty() ? nullptr : box->button(m_buttons.takeFirst());
     if (button)
         button->click();

@@ -39,14 +39,15 @@ private:
 
 // While it lives, answers every message box that becomes the active modal
 // window: with the given buttons in order (closing a box that lacks the
-// button), then as Esc would, and records each box's text. A box the test did
-// not expect is so closed and seen, never left to hang the test.
+// button), then as Esc would, and records each box's text and icon. A box the
+// test did not expect is so closed and seen, never left to hang the test.
 class MessageBoxAnswers
 {
 public:
     explicit MessageBoxAnswers(QList<QMessageBox::StandardButton> buttons = {});
 
     QStringList texts;
+    QList<QMessageBox::Icon> icons;
 
 private:
     void answerActiveBox();

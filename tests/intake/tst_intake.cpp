@@ -22,19 +22,6 @@
 
 namespace {
 
-// Clicks OK on the next message box and keeps what it showed.
-struct OkClicker
-{
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    ModalAnswer<QMessageBox> answer{[this](QMessageBox *box) {
-        text = box->text();
-        icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-    }};
-    bool shown() const { return answer.answered(); }
-};
-
 QByteArray encoded(QStringConverter::Encoding encoding, const QString &text)
 {
     QStringEncoder encoder(encoding);
@@ -231,11 +218,10 @@ void TestIntake::dropTwoFiles()
     const QString before = m_window->Memo1->toPlainText();
     const QList<QUrl> urls = {QUrl::fromLocalFile(writeFile("a.inf", "[a]\n")),
                               QUrl::fromLocalFile(writeFile("b.inf", "[b]\n"))};
-    OkClicker box;
+    MessageBoxAnswers boxes({QMessageBox::Ok});
     QCOMPARE(dropUrls(dropTarget("Memo1"), urls), Qt::CopyAction);
-    QVERIFY(box.shown());
-    QCOMPARE(box.text, "Only one test scrip drop allowed!");
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.texts, QStringList{"Only one test scrip drop allowed!"});
+    QCOMPARE(boxes.icons.first(), QMessageBox::NoIcon);
     QCOMPARE(m_window->Memo1->toPlainText(), before);
 }
 
@@ -255,11 +241,11 @@ void TestIntake::dropFailures()
     if (isFolder)
         QVERIFY(QDir().mkdir(path));
 
-    OkClicker box;
+    MessageBoxAnswers boxes({QMessageBox::Ok});
     QCOMPARE(dropUrls(dropTarget("Memo1"), {QUrl::fromLocalFile(path)}), Qt::CopyAction);
-    QVERIFY(box.shown());
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(box.text.contains(path), qPrintable(box.text));
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.icons.first(), QMessageBox::Critical);
+    QVERIFY2(boxes.texts.first().contains(path), qPrintable(boxes.texts.first()));
     QCOMPARE(m_window->Memo1->toPlainText(), QString());
 
     // The window still takes the next drop.
@@ -336,7 +322,7 @@ void TestIntake::openDialog()
         dialog->selectFile(path);
         dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open)->click();
     });
-    OkClicker box;
+    MessageBoxAnswers boxes({QMessageBox::Ok});
     m_window->action("Action_load_inf_from_file")->trigger();
 
     QVERIFY(dialogAnswer.answered());
@@ -344,10 +330,10 @@ void TestIntake::openDialog()
     QCOMPARE(filters, QStringList{"ini file (*.ini *.inf)"});
     QCOMPARE(mode, QFileDialog::AnyFile);
     QCOMPARE(m_window->Memo1->toPlainText(), memo);
-    QCOMPARE(box.shown(), error);
+    QCOMPARE(boxes.texts.size(), error ? 1 : 0);
     if (error) {
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QVERIFY2(box.text.contains(path), qPrintable(box.text));
+        QCOMPARE(boxes.icons.first(), QMessageBox::Critical);
+        QVERIFY2(boxes.texts.first().contains(path), qPrintable(boxes.texts.first()));
     }
 }
 
