@@ -1,6 +1,7 @@
 // Random sequences of tree operations on the real window, each followed by
 // checks of what must hold whatever the sequence: links, counts, payloads,
 // item XML, and that a copied item comes back unchanged from a paste.
+#include "TreeRowPoints.h"
 #include "app/Unit_velbrook.h"
 #include "items/AppError.h"
 #include "items/ItemXml.h"
@@ -467,25 +468,19 @@ QPoint RandomWalk::pointIn(TreeNode *node, const QString &zone)
     ScriptTreeView *view = m_form.TreeView1;
     const QModelIndex index = m_form.treeModel()->indexOf(node);
     view->scrollTo(index);
-    const QRect row = view->visualRect(index);
-    const int pictureWidth = view->iconSize().width();
-    const int indent = view->indentation();
-    const int y = row.center().y();
     QPoint point(-1, -1);
     if (zone == QLatin1String("picture") || zone == QLatin1String("caption")) {
-        point = zone == QLatin1String("picture")
-                  ? QPoint(row.left() + pictureWidth / 2, y)
-                  // inside the first letters, after the picture
-                  : QPoint(row.left() + pictureWidth + 8 + view->fontMetrics().horizontalAdvance(node->caption) / 3, y);
+        point = zone == QLatin1String("picture") ? TreeRowPoints::picture(view, index)
+                                                 : TreeRowPoints::caption(view, index, node->caption);
         // A deep row is cut off at the tree's right edge.
-        if (!row.contains(point))
+        if (!view->visualRect(index).contains(point))
             return QPoint(-1, -1);
     } else if (!node->hasChildren()) {
         // In the indentation: the row's own branch cell unless it holds an
         // expand button, else the cell left of it; a top-level parent has none.
-        point = QPoint(row.left() - indent / 2, y);
+        point = TreeRowPoints::branch(view, index);
     } else if (node->parent()) {
-        point = QPoint(row.left() - indent - indent / 2, y);
+        point = TreeRowPoints::indent(view, index);
     }
     return view->viewport()->rect().contains(point) ? point : QPoint(-1, -1);
 }

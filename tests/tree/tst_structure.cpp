@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "TreeRowPoints.h"
 #include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
 #include "tree/ScriptTreeModel.h"
@@ -90,7 +91,6 @@ private:
 
     // Points of a node's row, from the view's geometry.
     QPoint captionPoint(const QString &caption) const;
-    QPoint picturePoint(const QString &caption) const;
     QPoint pointOf(const QString &caption, const QString &where) const;
     // Presses at the point and moves the pointer; returns what the drag carries.
     static std::unique_ptr<QMimeData> startDrag(ScriptTreeView *view, const QPoint &from);
@@ -196,18 +196,9 @@ QStringList TestStructure::memoLines() const
     return m_form->Memo1->toPlainText().split('\n');
 }
 
-QPoint TestStructure::picturePoint(const QString &caption) const
-{
-    const QRect row = m_view->visualRect(indexOf(caption));
-    return QPoint(row.left() + m_view->iconSize().width() / 2, row.center().y());
-}
-
 QPoint TestStructure::captionPoint(const QString &caption) const
 {
-    // The caption follows the picture; aim inside its first letters.
-    const QRect row = m_view->visualRect(indexOf(caption));
-    const int textStart = row.left() + m_view->iconSize().width() + 8;
-    return QPoint(textStart + m_view->fontMetrics().horizontalAdvance(caption) / 3, row.center().y());
+    return TreeRowPoints::caption(m_view, indexOf(caption), caption);
 }
 
 QPoint TestStructure::pointOf(const QString &caption, const QString &where) const
@@ -219,20 +210,18 @@ QPoint TestStructure::pointOf(const QString &caption, const QString &where) cons
             bottom = i;
         return QPoint(m_view->viewport()->width() / 2, m_view->visualRect(bottom).bottom() + 12);
     }
-    const QRect row = m_view->visualRect(indexOf(caption));
-    const int indent = m_view->indentation();
+    const QModelIndex index = indexOf(caption);
     if (where == QLatin1String("caption"))
         return captionPoint(caption);
     if (where == QLatin1String("picture"))
-        return picturePoint(caption);
-    if (where == QLatin1String("indent")) // left of the row's branch cell
-        return QPoint(row.left() - indent - indent / 2, row.center().y());
-    if (where == QLatin1String("branch")) // the row's own branch cell
-        return QPoint(row.left() - indent / 2, row.center().y());
+        return TreeRowPoints::picture(m_view, index);
+    if (where == QLatin1String("indent"))
+        return TreeRowPoints::indent(m_view, index);
+    if (where == QLatin1String("branch"))
+        return TreeRowPoints::branch(m_view, index);
     if (where == QLatin1String("rightOfCaption")) {
-        const int textEnd = row.left() + m_view->iconSize().width() + 8
-                          + m_view->fontMetrics().horizontalAdvance(caption);
-        return QPoint(qMin(textEnd + 40, m_view->viewport()->width() - 2), row.center().y());
+        const int textEnd = TreeRowPoints::captionEnd(m_view, index, caption);
+        return QPoint(qMin(textEnd + 40, m_view->viewport()->width() - 2), m_view->visualRect(index).center().y());
     }
     qFatal("unknown point %s", qPrintable(where));
 }
