@@ -2,6 +2,8 @@
 
 #include "app/ActionTable.h"
 #include "app/ErrorBox.h"
+#include "app/GridCellDelegate.h"
+#include "app/GridColumnResizer.h"
 #include "app/SampleInfText.h"
 #include "about/VersionStamp.h"
 #include "items/StringGridModel.h"
@@ -115,8 +117,11 @@ void TForm_Velbrook::buildControls()
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    StringGrid1->setItemDelegate(m_gridCells = new GridCellDelegate(StringGrid1));
+    new GridColumnResizer(StringGrid1);
+    // Not a command: the views need no refresh, and the open editor stays.
     connect(m_gridModel, &StringGridModel::cellEdited, this,
-            [this](int column, int row) { runHandler([=] { StringGrid1SetEditText(column, row); }); });
+            [this](int column, int row) { runGuarded(this, [=] { StringGrid1SetEditText(column, row); }); });
 
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -324,6 +329,8 @@ QAction *TForm_Velbrook::action(const QString &name) const
 
 void TForm_Velbrook::runHandler(const std::function<void()> &handler)
 {
+    if (m_handlerDepth == 0)
+        m_gridCells->dropEditor();
     ++m_handlerDepth;
     runGuarded(this, handler);
     if (--m_handlerDepth == 0)
@@ -347,6 +354,14 @@ void TForm_Velbrook::FormCreate()
     // The paste depth flag starts here too.
     m_pasteDepth = 0;
     Action_Build_basic_nodeExecute();
+}
+
+bool TForm_Velbrook::event(QEvent *event)
+{
+    // The status bar's panels stay empty: no hint of an action under the pointer.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
 }
 
 bool TForm_Velbrook::eventFilter(QObject *watched, QEvent *event)

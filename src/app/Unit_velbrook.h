@@ -17,6 +17,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolBar;
+class GridCellDelegate;
 class InfStepTarget;
 struct InfScanState;
 class ScriptTreeModel;
@@ -98,6 +99,7 @@ public:
     void Action_aboutExecute();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -115,6 +117,7 @@ private:
     ScriptTree m_tree;
     ScriptEditor m_editor{m_tree, m_grid};
     StringGridModel *m_gridModel = nullptr;
+    GridCellDelegate *m_gridCells = nullptr;
     ScriptTreeModel *m_treeModel = nullptr;
     qint8 m_pasteDepth = 0;
     int m_handlerDepth = 0;

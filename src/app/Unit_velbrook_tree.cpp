@@ -16,17 +16,21 @@ void TForm_Velbrook::connectTree()
     connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,
             [this](TreeNode *node) { runHandler([=] { m_tree.selectOnly(node); }); });
     connect(m_treeModel, &ScriptTreeModel::expansionRequested, TreeView1, &QTreeView::setExpanded);
-    auto follow = [this](bool expanded) {
-        return [this, expanded](const QModelIndex &index) {
-            if (TreeNode *node = ScriptTreeModel::nodeOf(index)) {
-                node->expanded = expanded;
-                if (!expanded)
-                    m_tree.dropHiddenFromSelection();
-            }
-        };
-    };
-    connect(TreeView1, &QTreeView::expanded, this, follow(true));
-    connect(TreeView1, &QTreeView::collapsed, this, follow(false));
+    connect(TreeView1, &QTreeView::expanded, this, [](const QModelIndex &index) {
+        if (TreeNode *node = ScriptTreeModel::nodeOf(index))
+            node->expanded = true;
+    });
+    connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        TreeNode *node = ScriptTreeModel::nodeOf(index);
+        if (!node)
+            return;
+        node->expanded = false;
+        m_tree.dropHiddenFromSelection();
+        // As desktop trees do, a selected node hidden by the collapse hands
+        // the selection to the collapsed node.
+        if (m_tree.selected() && m_tree.selected() != node && m_tree.selected()->isInSubtreeOf(node))
+            runHandler([=] { m_tree.selectOnly(node); });
+    });
 }
 
 void TForm_Velbrook::Action_create_node_from_table_to_xmlExecute()
@@ -85,6 +89,6 @@ void TForm_Velbrook::Action_show_treenode_xml_strExecute()
 {
     if (m_tree.isEmpty())
         return;
-    const TreeNode *node = m_tree.selected();
-    Memo1->setPlainText(node ? node->payload.XML_insdie : QString());
+    if (const TreeNode *node = m_tree.selected())
+        Memo1->setPlainText(node->payload.XML_insdie);
 }

@@ -3,6 +3,8 @@
 #include "tree/SelectionHandler.h"
 #include "tree/TreeObserver.h"
 
+#include <QScopeGuard>
+
 bool TreeNode::isInSubtreeOf(const TreeNode *node) const
 {
     for (const TreeNode *n = this; n; n = n->m_parent) {
@@ -242,11 +244,24 @@ void ScriptTree::select(TreeNode *node)
         m_selectionHandler->TreeView1Change();
 }
 
+void ScriptTree::selectThen(TreeNode *node, const std::function<void()> &settle)
+{
+    // Once the node is the selected one, the anchor and the list follow it,
+    // even when loading its item fails: the view must not show one node
+    // while a multi-delete removes another.
+    const auto settleIfSelected = qScopeGuard([&] {
+        if (m_selected == node)
+            settle();
+    });
+    select(node);
+}
+
 void ScriptTree::selectOnly(TreeNode *node)
 {
-    select(node);
-    m_anchor = node;
-    m_selectionList = node ? QList<TreeNode *>{node} : QList<TreeNode *>{};
+    selectThen(node, [this, node] {
+        m_anchor = node;
+        m_selectionList = node ? QList<TreeNode *>{node} : QList<TreeNode *>{};
+    });
 }
 
 void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
@@ -267,20 +282,20 @@ void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
                 run.append(sibling);
             index += subtreeSize(sibling);
         }
-        select(node);
-        m_selectionList = run;
+        selectThen(node, [this, &run] { m_selectionList = run; });
         return;
     }
     if (!ctrl) {
         selectOnly(node);
         return;
     }
-    select(node);
-    m_anchor = node;
-    if (!m_selectionList.removeOne(node))
-        m_selectionList.prepend(node);
-    m_selectionList.removeIf([node](TreeNode *listed) { return listed->m_parent != node->m_parent; });
-    dropHiddenFromSelection();
+    selectThen(node, [this, node] {
+        m_anchor = node;
+        if (!m_selectionList.removeOne(node))
+            m_selectionList.prepend(node);
+        m_selectionList.removeIf([node](TreeNode *listed) { return listed->m_parent != node->m_parent; });
+        dropHiddenFromSelection();
+    });
 }
 
 void ScriptTree::dropHiddenFromSelection()

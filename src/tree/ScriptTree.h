@@ -3,6 +3,7 @@
 #include "tree/TreeNode.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
 
 class SelectionHandler;
@@ -78,6 +79,9 @@ private:
     };
     std::optional<Destination> destination(TreeNode *node, TreeNode *target, Placement placement) const;
     TreeNode *parentOrRoot(TreeNode *parent) { return parent ? parent : &m_root; }
+    // select(), then settle() once the node is the selected one, whatever
+    // the selection-change path threw.
+    void selectThen(TreeNode *node, const std::function<void()> &settle);
     static void renumber(TreeNode *parent, int fromRow);
     static int subtreeSize(const TreeNode *node);
     std::unique_ptr<TreeNode> detach(TreeNode *node);

@@ -177,6 +177,10 @@ void ScriptTreeView::keyPressEvent(QKeyEvent *event)
     const QModelIndex reached = currentIndex().isValid() ? currentIndex() : QModelIndex(m_keyTarget);
     if (reached != before && reached.isValid())
         emit nodeReachedByKey(ScriptTreeModel::nodeOf(reached));
+    // Keys such as Ctrl+A and Ctrl+Space select in the base view alone; the
+    // view shows only what the tree holds selected.
+    const ScriptTree &tree = treeModel()->tree();
+    showSelection(tree.selected(), tree.selectionList());
 }
 
 QModelIndex ScriptTreeView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

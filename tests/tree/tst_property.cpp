@@ -1,6 +1,7 @@
 // Random sequences of tree operations on the real window, each followed by
 // checks of what must hold whatever the sequence: links, counts, payloads,
 // item XML, and that a copied item comes back unchanged from a paste.
+#include "GridTyping.h"
 #include "TreeRowPoints.h"
 #include "app/Unit_velbrook.h"
 #include "items/AppError.h"
@@ -12,11 +13,15 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -182,8 +187,8 @@ public:
 
 private:
     enum class Op {
-        AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, Click, Key, Expand,
-        Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert
+        AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, TypeCell, Click, Key,
+        Expand, Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert, ToolButton
     };
     struct OpEntry
     {
@@ -202,7 +207,10 @@ private:
     Expected perform(Op op, const Snapshot &before);
     QString snapshot(Snapshot &snapshot) const;
     QString compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const;
-    void trigger(const char *action) { m_form.action(QLatin1String(action))->trigger(); }
+    // Runs the action, through its tool button while a step asks for that.
+    void trigger(const char *action);
+    // Where text typed into a cell went, or a fault.
+    QString followTyping(Op op, bool gridHeldTyping, const Snapshot &after);
     bool focusTree();
     QPoint pointIn(TreeNode *node, const QString &zone);
     QPoint pointBelowLastRow();
@@ -212,6 +220,8 @@ private:
     Expected retype(Op op, const Snapshot &before);
     Expected write(const Snapshot &before);
     Expected editCell();
+    Expected typeCell(const Snapshot &before);
+    Expected toolButton(const Snapshot &before);
     Expected click(const Snapshot &before);
     Expected key(const Snapshot &before);
     Expected expand(const Snapshot &before);
@@ -232,6 +242,19 @@ private:
     // The items the last copy put on the clipboard, as their nodes held them.
     QStringList m_copiedItems;
     int m_sections = 0;
+    bool m_byToolButton = false;
+    // The last text typed into a cell through its editor, the node that was
+    // selected then, and the nodes that may hold the text besides it (pasted copies).
+    struct Typing
+    {
+        QString text;
+        QPoint cell;
+        TreeNode *node = nullptr;
+        bool stored = false;
+        QSet<TreeNode *> copies;
+    };
+    std::optional<Typing> m_typing;
+    int m_typedCount = 0;
 };
 
 const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
@@ -241,6 +264,7 @@ const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
         {Op::AddNode, "AddNode", 4, true},         {Op::AddChildNode, "AddChildNode", 3, true},
         {Op::ToGroup, "ToGroup", 2, false},        {Op::ToStep, "ToStep", 2, false},
         {Op::Write, "Write", 5, false},            {Op::EditCell, "EditCell", 4, false},
+        {Op::TypeCell, "TypeCell", 5, false},      {Op::ToolButton, "ToolButton", 8, false},
         {Op::Click, "Click", 8, false},            {Op::Key, "Key", 4, false},
         {Op::Expand, "Expand", 2, false},
         {Op::Delete, "Delete", 4, false},          {Op::MultiDelete, "MultiDelete", 3, false},
@@ -275,6 +299,7 @@ QString RandomWalk::step(int number)
     if (qEnvironmentVariableIsSet("VELBROOK_TRACE_STEPS"))
         qInfo().noquote() << m_log.last();
     m_boxes.clear();
+    const bool gridHeldTyping = m_typing && m_form.grid().cell(m_typing->cell.x(), m_typing->cell.y()) == m_typing->text;
     const Expected expected = perform(entry.op, before);
     for (const BoxAnswers::Answer &answer : m_boxes.answers())
         note(QStringLiteral("[box \"%1\" answered %2]").arg(answer.text, buttonName(answer.button)));
@@ -282,7 +307,67 @@ QString RandomWalk::step(int number)
     Snapshot after;
     if (const QString fault = snapshot(after); !fault.isEmpty())
         return fault;
-    return compare(before, after, expected);
+    if (const QString fault = compare(before, after, expected); !fault.isEmpty())
+        return fault;
+    return followTyping(entry.op, gridHeldTyping, after);
+}
+
+void RandomWalk::trigger(const char *action)
+{
+    QAction *a = m_form.action(QLatin1String(action));
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : m_form.ToolBar1->findChildren<QToolButton *>()) {
+        if (candidate->defaultAction() == a)
+            button = candidate;
+    }
+    if (m_byToolButton && button) {
+        note(QStringLiteral("by %1").arg(button->objectName()));
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        a->trigger();
+    }
+}
+
+QString RandomWalk::followTyping(Op op, bool gridHeldTyping, const Snapshot &after)
+{
+    // An editor left open past a command would later commit into whatever
+    // node the grid shows by then.
+    if (op != Op::TypeCell && op != Op::EditCell && op != Op::Expand) {
+        for (const QLineEdit *editor : m_form.StringGrid1->viewport()->findChildren<QLineEdit *>()) {
+            if (editor->isVisible())
+                return QStringLiteral("a cell editor is still open after the command");
+        }
+    }
+    if (!m_typing)
+        return {};
+    Typing &typing = *m_typing;
+    // The grid is one buffer for every node: a write or commit of it while
+    // it holds the text may store the text in another node, and so may a paste.
+    const bool mayCarry = gridHeldTyping || op == Op::Paste || op == Op::ToolButton;
+    for (TreeNode *node : after.order) {
+        if (node == typing.node || typing.copies.contains(node) || !after.xml.value(node).contains(typing.text))
+            continue;
+        if (!mayCarry)
+            return QStringLiteral("the typed \"%1\" landed in node %2").arg(typing.text, position(after, node));
+        typing.copies.insert(node);
+    }
+    if (typing.stored || !after.contains(typing.node)) {
+        typing.stored = true; // kept only to see that it lands nowhere else
+        return {};
+    }
+    if (after.xml.value(typing.node).contains(typing.text)) {
+        typing.stored = true;
+        return {};
+    }
+    const PropertyGrid &grid = m_form.grid();
+    if (after.selected == typing.node && grid.isDirty() && grid.cell(typing.cell.x(), typing.cell.y()) == typing.text)
+        return {};
+    // Cell edits and the template may write over the same cell; an explicit load gives up pending edits.
+    if (op == Op::EditCell || op == Op::TypeCell || !after.selected) {
+        typing.stored = true;
+        return {};
+    }
+    return QStringLiteral("the typed \"%1\" was lost").arg(typing.text);
 }
 
 Expected RandomWalk::perform(Op op, const Snapshot &before)
@@ -300,6 +385,10 @@ Expected RandomWalk::perform(Op op, const Snapshot &before)
         return write(before);
     case Op::EditCell:
         return editCell();
+    case Op::TypeCell:
+        return typeCell(before);
+    case Op::ToolButton:
+        return toolButton(before);
     case Op::Click:
         return click(before);
     case Op::Key:
@@ -608,6 +697,44 @@ Expected RandomWalk::editCell()
     return expected;
 }
 
+Expected RandomWalk::typeCell(const Snapshot &before)
+{
+    // The caption cells: every kind of item has them, and no layout writes them.
+    const QPoint cell = below(2) ? QPoint(1, 1) : QPoint(1, 2);
+    const QString text = QStringLiteral("typed %1").arg(++m_typedCount);
+    note(QStringLiteral("(%1,%2) \"%3\", editor left open").arg(cell.x()).arg(cell.y()).arg(text));
+    Expected expected;
+    expected.viewFollows = false;
+    if (!GridTyping::type(m_form.StringGrid1, cell.x(), cell.y(), text)) {
+        expected.check = [](const Snapshot &, const Snapshot &) { return QStringLiteral("no cell editor opened"); };
+        return expected;
+    }
+    if (before.selected)
+        m_typing = Typing{text, cell, before.selected, false, {}};
+    else
+        m_typing.reset();
+    expected.check = [this, cell, text](const Snapshot &, const Snapshot &) -> QString {
+        const PropertyGrid &grid = m_form.grid();
+        if (grid.cell(cell.x(), cell.y()) != text || !grid.isDirty())
+            return QStringLiteral("the grid does not follow the cell editor");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomWalk::toolButton(const Snapshot &before)
+{
+    // The tool buttons whose commands a step can follow; the file and
+    // About buttons open windows of their own.
+    static const QList<Op> commands = {Op::AddGroup, Op::AddNode, Op::Delete, Op::MultiDelete, Op::Indent,
+                                       Op::Outdent, Op::Copy, Op::Paste, Op::Convert};
+    static const QList<Op> keepingSize = {Op::Delete, Op::MultiDelete, Op::Indent, Op::Outdent, Op::Copy};
+    const Op op = anyOf(before.order.size() >= 40 ? keepingSize : commands);
+    m_byToolButton = true;
+    const auto back = qScopeGuard([this] { m_byToolButton = false; });
+    return perform(op, before);
+}
+
 Expected RandomWalk::click(const Snapshot &before)
 {
     QList<TreeNode *> visible;
@@ -683,9 +810,14 @@ Expected RandomWalk::expand(const Snapshot &before)
     const bool expand = !node->expanded;
     note(QStringLiteral("%1 %2").arg(position(before, node), expand ? "open" : "close"));
     m_form.TreeView1->setExpanded(m_form.treeModel()->indexOf(node), expand);
-    expected.check = [this, node, expand](const Snapshot &, const Snapshot &after) -> QString {
+    const bool hidesSelected = !expand && before.selected && before.selected != node
+                            && before.inSubtree(before.selected, node);
+    expected.writesSelected = hidesSelected && before.gridDirty;
+    expected.check = [this, node, expand, hidesSelected](const Snapshot &, const Snapshot &after) -> QString {
         if (node->expanded != expand)
             return QStringLiteral("the node did not follow the view");
+        if (hidesSelected && (after.selected != node || after.selectionList != QList<TreeNode *>{node}))
+            return QStringLiteral("the selection did not move to the collapsed node");
         for (TreeNode *listed : after.selectionList) {
             if (!m_form.tree().isVisible(listed))
                 return QStringLiteral("a hidden node stays in the selection list");

@@ -1,4 +1,5 @@
 #include "ModalAnswer.h"
+#include "TreeRowPoints.h"
 #include "app/Unit_velbrook.h"
 #include "items/ItemCodec.h"
 #include "items/StringGridModel.h"
@@ -7,6 +8,9 @@
 #include "tree/ScriptTreeView.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -35,6 +39,19 @@ struct Window
     {
         QApplication::processEvents();
         return form.TreeView1->visualRect(form.treeModel()->indexOf(node)).center();
+    }
+    QToolButton *toolButton(const char *name) { return form.ToolBar1->findChild<QToolButton *>(QLatin1String(name)); }
+    // The nodes the view shows selected, top to bottom.
+    QList<TreeNode *> shownSelection()
+    {
+        QModelIndexList rows = form.TreeView1->selectionModel()->selectedRows();
+        std::sort(rows.begin(), rows.end(), [this](const QModelIndex &x, const QModelIndex &y) {
+            return tree().absoluteIndex(ScriptTreeModel::nodeOf(x)) < tree().absoluteIndex(ScriptTreeModel::nodeOf(y));
+        });
+        QList<TreeNode *> nodes;
+        for (const QModelIndex &row : rows)
+            nodes << ScriptTreeModel::nodeOf(row);
+        return nodes;
     }
     void click(const TreeNode *node, Qt::KeyboardModifiers modifiers = {})
     {
@@ -68,6 +85,7 @@ private slots:
     void iconRefreshErrorKeepsPicture();
     void iconRefreshReadsTheStoredText();
     void groupNodeAutoWalksNodesWithChildren();
+    void showXmlWithNothingSelectedKeepsThePane();
     void showXmlOfNewNode();
     void mouseSelectionRunsThePathOncePerChange();
     void keyboardSelectionLoadsTheItem();
@@ -75,6 +93,9 @@ private slots:
     void ctrlAndShiftSelectSiblingsOnly();
     void absoluteIndexCountsCollapsedNodes();
     void loadErrorKeepsGridAndWindowUsable();
+    void selectingKeysLeaveTheSelectionToTheTree_data();
+    void selectingKeysLeaveTheSelectionToTheTree();
+    void collapsingMovesTheSelectionToTheCollapsedNode();
 };
 
 void TestTree::addOperations_data()
@@ -238,6 +259,25 @@ void TestTree::groupNodeAutoWalksNodesWithChildren()
     QVERIFY(b->payload.XML_insdie.contains("<ItemType>2</ItemType>")); // the walk writes nothing
 }
 
+void TestTree::showXmlWithNothingSelectedKeepsThePane()
+{
+    Window w;
+    w.run("Action_Add_Group");
+    w.run("Action_Add_Group");
+    w.click(w.tree().topLevel(0));
+    w.run("Action_delete"); // the first node has none before it: nothing stays selected
+    QVERIFY(!w.tree().selected());
+    QTest::keyClicks(w.form.Memo1, "typed");
+    const QString text = w.form.Memo1->toPlainText();
+    QMenu *popup = w.form.PopupMenu1;
+    popup->popup(w.form.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QAction *entry = w.form.action("Action_show_treenode_xml_str");
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
+    QCOMPARE(w.form.Memo1->toPlainText(), text);
+    QVERIFY(w.form.Memo1->document()->isUndoAvailable());
+}
+
 void TestTree::showXmlOfNewNode()
 {
     Window w;
@@ -318,9 +358,11 @@ void TestTree::ctrlAndShiftSelectSiblingsOnly()
     QVERIFY(w.tree().selectionList().contains(b));
     w.click(c, Qt::ControlModifier); // toggles c out
     QVERIFY(!w.tree().selectionList().contains(c));
+    w.click(c, Qt::ControlModifier);
     w.click(a1, Qt::ControlModifier);
     w.form.TreeView1->collapse(w.form.treeModel()->indexOf(a));
-    QVERIFY(w.tree().selectionList().isEmpty()); // hidden nodes drop out
+    // hidden nodes drop out, and the selection moves to the collapsed node
+    QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{a});
 }
 
 void TestTree::absoluteIndexCountsCollapsedNodes()
@@ -352,8 +394,63 @@ void TestTree::loadErrorKeepsGridAndWindowUsable()
     QVERIFY2(answers.texts.first().contains("line 1"), qPrintable(answers.texts.first()));
     QCOMPARE(w.grid().cell(1, 2), "a");
     QCOMPARE(w.tree().selected(), bad);
+    // The tree, its list and the view agree on the clicked node, so the
+    // multi-delete removes what the engineer sees selected.
+    QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{bad});
+    QCOMPARE(w.shownSelection(), QList<TreeNode *>{bad});
+    QTest::mouseClick(w.toolButton("ToolButton11"), Qt::LeftButton);
+    QCOMPARE(w.tree().count(), 1);
+    QCOMPARE(w.tree().topLevel(0), a);
     w.click(a);
     QCOMPARE(w.tree().selected(), a);
+}
+
+void TestTree::selectingKeysLeaveTheSelectionToTheTree_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Ctrl+A") << QKeyCombination(Qt::ControlModifier, Qt::Key_A);
+    QTest::newRow("Ctrl+Space") << QKeyCombination(Qt::ControlModifier, Qt::Key_Space);
+    QTest::newRow("Shift+Down") << QKeyCombination(Qt::ShiftModifier, Qt::Key_Down);
+}
+
+void TestTree::selectingKeysLeaveTheSelectionToTheTree()
+{
+    QFETCH(QKeyCombination, key);
+    Window w;
+    TreeNode *a = w.writtenStep(nullptr, "a");
+    TreeNode *b = w.writtenStep(nullptr, "b");
+    w.writtenStep(nullptr, "c");
+    w.click(a);
+    w.click(b, Qt::ControlModifier);
+    QTest::keyClick(w.form.TreeView1, key.key(), key.keyboardModifiers());
+    QList<TreeNode *> listed = w.tree().selectionList();
+    std::sort(listed.begin(), listed.end(), [&w](TreeNode *x, TreeNode *y) {
+        return w.tree().absoluteIndex(x) < w.tree().absoluteIndex(y);
+    });
+    QCOMPARE(w.shownSelection(), listed);
+    QTest::mouseClick(w.toolButton("ToolButton11"), Qt::LeftButton);
+    QCOMPARE(w.tree().count(), 3 - int(listed.size()));
+}
+
+void TestTree::collapsingMovesTheSelectionToTheCollapsedNode()
+{
+    Window w;
+    TreeNode *group = w.writtenStep(nullptr, "group");
+    TreeNode *inner = w.writtenStep(group, "inner");
+    w.click(inner);
+    w.edit(1, 8, "pending");
+    QTest::mouseClick(w.form.TreeView1->viewport(), Qt::LeftButton, {},
+                      TreeRowPoints::branch(w.form.TreeView1, w.form.treeModel()->indexOf(group)));
+    QVERIFY(!group->expanded);
+    QCOMPARE(w.tree().selected(), group);
+    QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{group});
+    QCOMPARE(w.shownSelection(), QList<TreeNode *>{group});
+    QVERIFY(inner->payload.XML_insdie.contains("<FailAction>pending</FailAction>")); // committed on leave
+    QCOMPARE(w.grid().cell(1, 2), "group");
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    w.run("Action_delete");
+    QCOMPARE(answers.texts, QStringList{"Delete them all?"});
+    QCOMPARE(w.tree().count(), 0); // no node that nobody sees is left
 }
 
 QTEST_MAIN(TestTree)
