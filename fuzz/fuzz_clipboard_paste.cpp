@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "SilentPrompts.h"
 
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 #include "tree/ClipboardPaste.h"

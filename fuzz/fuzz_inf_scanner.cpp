@@ -9,7 +9,7 @@
 #include "inf/CrLfPaneText.h"
 #include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/ItemCodec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

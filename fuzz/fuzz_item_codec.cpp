@@ -5,7 +5,7 @@
 // next round writes it back unchanged.
 #include "FuzzSupport.h"
 
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"

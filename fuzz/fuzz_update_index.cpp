@@ -7,8 +7,8 @@
 #include "about/AboutUnitValues.h"
 #include "about/JsonFirstMembers.h"
 #include "about/UpdateIndex.h"
-#include "app/TextFile.h"
-#include "items/AppError.h"
+#include "base/TextFile.h"
+#include "base/AppError.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

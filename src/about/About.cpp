@@ -8,10 +8,10 @@
 #include "about/UpdateAddresses.h"
 #include "about/UpdateIndex.h"
 #include "about/VersionStamp.h"
-#include "app/ErrorBox.h"
-#include "app/TextFile.h"
-#include "app/MessageBoxes.h"
-#include "tree/ImageList.h"
+#include "base/ErrorBox.h"
+#include "base/TextFile.h"
+#include "base/MessageBoxes.h"
+#include "base/ImageList.h"
 
 #include <QAction>
 #include <QDateTime>

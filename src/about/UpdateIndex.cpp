@@ -3,8 +3,8 @@
 #include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
 #include "about/JsonFirstMembers.h"
-#include "app/TextFile.h"
-#include "items/AppError.h"
+#include "base/TextFile.h"
+#include "base/AppError.h"
 
 #include <QFile>
 #include <QJsonDocument>

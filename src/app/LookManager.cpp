@@ -1,6 +1,6 @@
 #include "app/LookManager.h"
 
-#include "items/AppError.h"
+#include "base/AppError.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #include "app/StructureMessageBoxes.h"
 
-#include "app/MessageBoxes.h"
+#include "base/MessageBoxes.h"
 
 bool StructureMessageBoxes::confirmDeleteAll()
 {

@@ -1,13 +1,13 @@
 #include "app/Unit_velbrook.h"
 
 #include "app/ActionTable.h"
-#include "app/ErrorBox.h"
+#include "base/ErrorBox.h"
 #include "app/GridCellDelegate.h"
 #include "app/GridColumnResizer.h"
 #include "app/SampleInfText.h"
 #include "about/VersionStamp.h"
 #include "items/StringGridModel.h"
-#include "tree/ImageList.h"
+#include "base/ImageList.h"
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"
 

@@ -1,8 +1,8 @@
 // INF text intake: the open-file dialog and files dropped on the window.
 #include "app/Unit_velbrook.h"
 
-#include "app/TextFile.h"
-#include "app/MessageBoxes.h"
+#include "base/TextFile.h"
+#include "base/MessageBoxes.h"
 
 #include <QDropEvent>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "items/ItemXml.h"
 
-#include "items/AppError.h"
+#include "base/AppError.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "tree/ScriptTreeModel.h"
 
-#include "tree/ImageList.h"
+#include "base/ImageList.h"
 #include "tree/ScriptTree.h"
 
 ScriptTreeModel::ScriptTreeModel(ScriptTree &tree, QObject *parent)

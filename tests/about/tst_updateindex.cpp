@@ -3,8 +3,8 @@
 #include "TestRunner.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
-#include "app/TextFile.h"
-#include "items/AppError.h"
+#include "base/TextFile.h"
+#include "base/AppError.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "app/LookManager.h"
 #include "app/Unit_velbrook.h"
 #include "tree/ScriptTreeView.h"
-#include "tree/ImageList.h"
+#include "base/ImageList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
-#include "app/TextFile.h"
+#include "base/TextFile.h"
 #include "app/Unit_velbrook.h"
-#include "items/AppError.h"
+#include "base/AppError.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

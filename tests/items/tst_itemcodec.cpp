@@ -1,4 +1,4 @@
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/ItemXml.h"

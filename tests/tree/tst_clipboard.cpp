@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
 #include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
 #include "tree/ClipboardCopy.h"

@@ -4,7 +4,7 @@
 #include "GridTyping.h"
 #include "TreeRowPoints.h"
 #include "app/Unit_velbrook.h"
-#include "items/AppError.h"
+#include "base/AppError.h"
 #include "items/ItemXml.h"
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"

@@ -1,7 +1,7 @@
-#include "app/ErrorBox.h"
+#include "base/ErrorBox.h"
 
-#include "app/MessageBoxes.h"
-#include "items/AppError.h"
+#include "base/MessageBoxes.h"
+#include "base/AppError.h"
 
 #include <exception>
 

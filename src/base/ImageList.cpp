@@ -1,4 +1,4 @@
-#include "tree/ImageList.h"
+#include "base/ImageList.h"
 
 #include <QHash>
 

@@ -1,5 +1,5 @@
 #include "TestRunner.h"
-#include "tree/ImageList.h"
+#include "base/ImageList.h"
 
 #include <QImage>
 #include <QtTest>

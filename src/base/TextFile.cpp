@@ -1,6 +1,6 @@
-#include "app/TextFile.h"
+#include "base/TextFile.h"
 
-#include "items/AppError.h"
+#include "base/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,23 @@
+# Fails when a source folder includes a header of a folder above it:
+# app -> about -> inf -> tree -> items -> base, each using only those after it.
+# Run as: cmake -DSOURCE_DIR=<src> -P IncludeOrder.cmake
+set(layers app about inf tree items base)
+set(faults "")
+foreach(folder IN LISTS layers)
+  list(FIND layers ${folder} rank)
+  file(GLOB files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([A-Za-z_]+)/.*$" "\\1" used "${line}")
+      list(FIND layers ${used} usedRank)
+      if(usedRank EQUAL -1 OR usedRank LESS rank)
+        file(RELATIVE_PATH where "${SOURCE_DIR}" "${file}")
+        string(APPEND faults "  ${where}: ${line}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes against the folder order (${layers}):\n${faults}")
+endif()
