@@ -207,8 +207,9 @@ void TAboutBox::Action_check_for_updateExecute()
         return;
     const QString localPath = downloadFolder() + fileName;
     if (UpdateAddresses::isBareFileName(fileName)
-        && ReleaseDownload::downloadSigned(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath,
-                                           aboutSettings().ReleasePublicKey)) {
+        && ReleaseDownload::downloadSigned(
+            {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName, unit.OnlineVersion},
+            aboutSettings().ReleasePublicKey)) {
         ShellOpen::open(QUrl::fromLocalFile(localPath));
         return;
     }

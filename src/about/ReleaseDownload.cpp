@@ -3,6 +3,7 @@
 #include "about/AboutSettings.h"
 #include "about/HttpTransfer.h"
 #include "about/Minisign.h"
+#include "about/ReleaseComment.h"
 #include "about/UpdateAddresses.h"
 
 namespace ReleaseDownload {
@@ -22,24 +23,35 @@ HttpTransfer::Limits releaseLimits()
     return {aboutSettings().transferTimeout, std::chrono::milliseconds::zero(), qint64(4) << 30};
 }
 
+// The release's signature when it is the key's and names the release: all
+// this is known from one small request, before the release is asked for.
+std::optional<Minisign::Signature> signatureOf(const Release &release, const Minisign::PublicKey &key)
+{
+    const std::optional<QByteArray> text
+        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(release.address), signatureLimits());
+    if (!text)
+        return std::nullopt;
+    std::optional<Minisign::Signature> signature = Minisign::parseSignature(*text);
+    if (!signature || !Minisign::verifyTrustedComment(key, *signature)
+        || !ReleaseComment::namesRelease(signature->trustedComment, release.fileName, release.version))
+        return std::nullopt;
+    return signature;
+}
+
 } // namespace
 
-bool downloadSigned(const QUrl &address, const QString &localPath, const QString &publicKey)
+bool downloadSigned(const Release &release, const QString &publicKey)
 {
     const std::optional<Minisign::PublicKey> key = Minisign::parsePublicKey(publicKey);
     if (!key)
         return false;
-    // The signature comes first: without one the release is not worth fetching.
-    const std::optional<QByteArray> signatureText
-        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(address), signatureLimits());
-    if (!signatureText)
-        return false;
-    const std::optional<Minisign::Signature> signature = Minisign::parseSignature(*signatureText);
+    const std::optional<Minisign::Signature> signature = signatureOf(release, *key);
     if (!signature)
         return false;
-    return HttpTransfer::DownloadToFile(address, localPath, releaseLimits(), [&](const QString &downloaded) {
-        return Minisign::verifyFile(*key, *signature, downloaded);
-    });
+    return HttpTransfer::DownloadToFile(release.address, release.localPath, releaseLimits(),
+                                        [&](const QString &downloaded) {
+                                            return Minisign::verifyFile(*key, *signature, downloaded);
+                                        });
 }
 
 } // namespace ReleaseDownload

@@ -328,17 +328,28 @@ void TestAboutBox::signedReleaseIsPlacedAndOpened()
 
 void TestAboutBox::unverifiedReleaseIsRefused_data()
 {
+    // Only a signature that is the publisher's and names the release lets
+    // the release itself be asked for.
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<QString>("publicKey");
+    QTest::addColumn<QStringList>("requests");
     const QByteArray release = fixture("release.bin");
     const QByteArray good = fixture("release.bin.minisig");
     const QString key = QString::fromUtf8(fixture("test.pub"));
-    QTest::newRow("tampered file") << QByteArray(release).append('!') << good << key;
-    QTest::newRow("no signature") << release << QByteArray() << key;
-    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << key;
-    QTest::newRow("malformed signature") << release << QByteArray("untrusted comment: x\nnot a signature\n") << key;
-    QTest::newRow("no publisher key") << release << good << "";
+    const QStringList signatureOnly{"index.json", "release.bin.minisig"};
+    QTest::newRow("tampered file") << QByteArray(release).append('!') << good << key
+                                   << QStringList({"index.json", "release.bin.minisig", "release.bin"});
+    QTest::newRow("no signature") << release << QByteArray() << key << signatureOnly;
+    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << key << signatureOnly;
+    QTest::newRow("changed trusted comment")
+        << release << QByteArray(good).replace("version:20.22.3.15", "version:20.22.3.16") << key << signatureOnly;
+    QTest::newRow("older release") << release << fixture("release.bin.older.minisig") << key << signatureOnly;
+    QTest::newRow("comment without a version")
+        << release << fixture("release.bin.unversioned.minisig") << key << signatureOnly;
+    QTest::newRow("malformed signature") << release << QByteArray("untrusted comment: x\nnot a signature\n") << key
+                                         << signatureOnly;
+    QTest::newRow("no publisher key") << release << good << "" << QStringList({"index.json"});
 }
 
 void TestAboutBox::unverifiedReleaseIsRefused()
@@ -346,6 +357,7 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, signature);
     QFETCH(QString, publicKey);
+    QFETCH(QStringList, requests);
     m_server->put("release.bin", content);
     if (!signature.isEmpty())
         m_server->put("release.bin.minisig", signature);
@@ -355,6 +367,23 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15"), "Error while downloading release.bin"}));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+    QCOMPARE(m_server->requests(), requests);
+}
+
+void TestAboutBox::releaseUnderAnotherNameIsRefused()
+{
+    // A genuine release and its signature, offered as another file.
+    m_server->put("index.json", index("renamed.bin", "20.22.3.15"));
+    m_server->put("renamed.bin", fixture("release.bin"));
+    m_server->put("renamed.bin.minisig", fixture("release.bin.minisig"));
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts,
+             QStringList({question("renamed.bin", "20.22.3.15"), "Error while downloading renamed.bin"}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json", "renamed.bin.minisig"}));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
 }

@@ -35,6 +35,7 @@ private slots:
     void signedReleaseIsPlacedAndOpened();
     void unverifiedReleaseIsRefused_data();
     void unverifiedReleaseIsRefused();
+    void releaseUnderAnotherNameIsRefused();
     void webButtonOpens_data();
     void webButtonOpens();
     void unitValuesOutliveTheBox();
