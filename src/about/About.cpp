@@ -3,6 +3,7 @@
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
 #include "about/AboutUnitValues.h"
+#include "about/DownloadFolder.h"
 #include "about/ReleaseDownload.h"
 #include "about/ShellOpen.h"
 #include "about/UpdateAddresses.h"
@@ -15,12 +16,10 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -51,16 +50,9 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QRect &place)
     return b;
 }
 
-// Downloads go next to the executable; where an installed program's folder
-// is closed to the user, into the user's own data folder instead.
 QString downloadFolder()
 {
-    const QString executableFolder = QFileInfo(aboutSettings().executableFilePath()).absolutePath();
-    if (QFileInfo(executableFolder).isWritable())
-        return executableFolder + QLatin1Char('/');
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(own);
-    return own + QLatin1Char('/');
+    return DownloadFolder::forProgram(aboutSettings().executableFilePath());
 }
 
 } // namespace
@@ -206,7 +198,8 @@ void TAboutBox::Action_check_for_updateExecute()
     if (UpdateAddresses::isBlankName(fileName))
         return;
     const QString localPath = downloadFolder() + fileName;
-    if (UpdateAddresses::isBareFileName(fileName)
+    const QString programFileName = QFileInfo(aboutSettings().executableFilePath()).fileName();
+    if (UpdateAddresses::isReleaseFileName(fileName, programFileName)
         && ReleaseDownload::downloadSigned(
             {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName, unit.OnlineVersion},
             aboutSettings().ReleasePublicKey)) {

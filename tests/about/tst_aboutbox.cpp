@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
@@ -75,10 +76,16 @@ void TestAboutBox::init()
 
     m_opened.clear();
     m_shellOpen = ShellOpen::replace([this](const QUrl &target) { m_opened.append(target); });
+
+    // The user's data folder, where an installed program downloads.
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    m_dataHomeSetting = std::make_unique<ScopedEnvironment>("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
 }
 
 void TestAboutBox::cleanup()
 {
+    m_dataHomeSetting.reset();
+    m_dataHome.reset();
     ShellOpen::replace(m_shellOpen);
     aboutSettings() = AboutSettings::fromBuild();
     m_server.reset();
@@ -272,7 +279,7 @@ void TestAboutBox::blankNameDoesNothing()
     QVERIFY(m_opened.isEmpty());
 }
 
-void TestAboutBox::nameOutsideTheFolderIsRefused_data()
+void TestAboutBox::unsafeNameIsRefused_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("parent folder") << "../release.bin";
@@ -280,9 +287,10 @@ void TestAboutBox::nameOutsideTheFolderIsRefused_data()
     QTest::newRow("backslash") << "sub\\release.bin";
     QTest::newRow("drive") << "C:release.bin";
     QTest::newRow("dot dot") << "..";
+    QTest::newRow("the program itself") << "Velbrook";
 }
 
-void TestAboutBox::nameOutsideTheFolderIsRefused()
+void TestAboutBox::unsafeNameIsRefused()
 {
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
@@ -294,6 +302,20 @@ void TestAboutBox::nameOutsideTheFolderIsRefused()
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
     QVERIFY(!QFile::exists(folderPath("../release.bin")));
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutBox::programIsNotFetchedBeforeAnyIndex()
+{
+    // Until an index is read, the offered file is the program itself.
+    m_server->remove("index.json");
+    m_server->put("Velbrook", "not the program");
+    const QByteArray program = TestFiles::read(folderPath("Velbrook"));
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question("Velbrook", ""), "Error while downloading Velbrook"}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json"}));
+    QCOMPARE(TestFiles::read(folderPath("Velbrook")), program);
 }
 
 void TestAboutBox::signedReleaseIsPlacedAndOpened_data()
@@ -386,6 +408,31 @@ void TestAboutBox::releaseUnderAnotherNameIsRefused()
     QCOMPARE(m_server->requests(), QStringList({"index.json", "renamed.bin.minisig"}));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+}
+
+void TestAboutBox::installedProgramDownloadsIntoTheDataFolder()
+{
+    // bin/Velbrook beside share/applications/velbrook.desktop, as installed.
+    const QString program = folderPath("usr/bin/Velbrook");
+    QVERIFY(QDir().mkpath(folderPath("usr/bin")) && QDir().mkpath(folderPath("usr/share/applications")));
+    QVERIFY(QFile::rename(folderPath("Velbrook"), program));
+    QVERIFY(TestFiles::write(folderPath("usr/share/applications/velbrook.desktop"), "[Desktop Entry]\n"));
+    aboutSettings().executablePath = program;
+    m_server->put("release.bin", fixture("release.bin"));
+    m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
+
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(dataFolder.startsWith(m_dataHome->path() + "/"));
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QCOMPARE(aboutUnit().IndexLocalPath, dataFolder + "/index.json");
+    QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(dataFolder + "/release.bin")}));
+    QCOMPARE(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"index.json", "release.bin"}));
+    QCOMPARE(QDir(folderPath("usr/bin")).entryList(QDir::Files | QDir::Hidden), QStringList({"Velbrook"}));
 }
 
 void TestAboutBox::webButtonOpens_data()

@@ -121,6 +121,25 @@ void TestAboutTexts::bareFileNames()
     QCOMPARE(UpdateAddresses::isBareFileName(name), bare);
 }
 
+void TestAboutTexts::releaseFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("release") << "velbrook_1.0.0.0_amd64.deb" << true;
+    QTest::newRow("program's name inside") << "Velbrook.deb" << true;
+    QTest::newRow("folder part") << "sub/velbrook.deb" << false;
+    QTest::newRow("the program") << "Velbrook" << false;
+    QTest::newRow("the program in capitals") << "VELBROOK" << false;
+    QTest::newRow("the program and a blank") << "Velbrook " << false;
+}
+
+void TestAboutTexts::releaseFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, allowed);
+    QCOMPARE(UpdateAddresses::isReleaseFileName(name, "Velbrook"), allowed);
+}
+
 void TestAboutTexts::fileNameIsTakenLiterallyInTheAddress()
 {
     const QString folder = UpdateAddresses::updateFolderUrl("http://127.0.0.1:9/NAS_file_Share/", "Velbrook");

@@ -18,6 +18,8 @@ private slots:
     void blankNames();
     void bareFileNames_data();
     void bareFileNames();
+    void releaseFileNames_data();
+    void releaseFileNames();
     void fileNameIsTakenLiterallyInTheAddress();
     void webPageToOpen_data();
     void webPageToOpen();
