@@ -5,6 +5,7 @@
 #include "about/AboutUnitValues.h"
 #include "about/DownloadFolder.h"
 #include "about/ReleaseDownload.h"
+#include "about/ReleaseProgress.h"
 #include "about/ShellOpen.h"
 #include "about/UpdateAddresses.h"
 #include "about/UpdateIndex.h"
@@ -53,6 +54,13 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QRect &place)
 QString downloadFolder()
 {
     return DownloadFolder::forProgram(aboutSettings().executableFilePath());
+}
+
+// Downloads the release while its progress is shown over the box.
+HttpTransfer::Outcome downloadRelease(QWidget *box, const ReleaseDownload::Release &release)
+{
+    ReleaseProgress progress(box, release.fileName);
+    return ReleaseDownload::downloadSigned(release, aboutSettings().ReleasePublicKey, progress);
 }
 
 } // namespace
@@ -152,8 +160,9 @@ bool TAboutBox::get_onlin_info()
 {
     AboutUnitValues &unit = aboutUnit();
     unit.UpdateStatusText.clear();
-    if (!HttpTransfer::DownloadToFile(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
-                                      unit.IndexLocalPath, UpdateIndex::transferLimits())) {
+    if (HttpTransfer::DownloadToFile(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
+                                     unit.IndexLocalPath, UpdateIndex::transferLimits())
+        != HttpTransfer::Outcome::Done) {
         showUpgradeNotAvailable();
         return false;
     }
@@ -199,14 +208,15 @@ void TAboutBox::Action_check_for_updateExecute()
         return;
     const QString localPath = downloadFolder() + fileName;
     const QString programFileName = QFileInfo(aboutSettings().executableFilePath()).fileName();
-    if (UpdateAddresses::isReleaseFileName(fileName, programFileName)
-        && ReleaseDownload::downloadSigned(
-            {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName, unit.OnlineVersion},
-            aboutSettings().ReleasePublicKey)) {
+    const HttpTransfer::Outcome outcome = UpdateAddresses::isReleaseFileName(fileName, programFileName)
+        ? downloadRelease(this, {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName,
+                                 unit.OnlineVersion})
+        : HttpTransfer::Outcome::Failed;
+    // A cancelled download is the engineer's own doing: nothing to report.
+    if (outcome == HttpTransfer::Outcome::Done)
         ShellOpen::open(QUrl::fromLocalFile(localPath));
-        return;
-    }
-    MessageBoxes::showMessage(this, AboutTexts::downloadError(fileName));
+    else if (outcome == HttpTransfer::Outcome::Failed)
+        MessageBoxes::showMessage(this, AboutTexts::downloadError(fileName));
 }
 
 void TAboutBox::SpeedButton_webClick()

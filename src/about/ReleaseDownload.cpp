@@ -1,7 +1,6 @@
 #include "about/ReleaseDownload.h"
 
 #include "about/AboutSettings.h"
-#include "about/HttpTransfer.h"
 #include "about/Minisign.h"
 #include "about/ReleaseComment.h"
 #include "about/UpdateAddresses.h"
@@ -11,7 +10,7 @@ namespace ReleaseDownload {
 namespace {
 
 // A signature is a few lines; a release may be large and slow, so only a
-// stall ends its transfer.
+// stall or the user ends its transfer.
 HttpTransfer::Limits signatureLimits()
 {
     const auto timeout = aboutSettings().transferTimeout;
@@ -40,18 +39,17 @@ std::optional<Minisign::Signature> signatureOf(const Release &release, const Min
 
 } // namespace
 
-bool downloadSigned(const Release &release, const QString &publicKey)
+HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey, HttpTransfer::Watcher &watcher)
 {
     const std::optional<Minisign::PublicKey> key = Minisign::parsePublicKey(publicKey);
     if (!key)
-        return false;
+        return HttpTransfer::Outcome::Failed;
     const std::optional<Minisign::Signature> signature = signatureOf(release, *key);
     if (!signature)
-        return false;
-    return HttpTransfer::DownloadToFile(release.address, release.localPath, releaseLimits(),
-                                        [&](const QString &downloaded) {
-                                            return Minisign::verifyFile(*key, *signature, downloaded);
-                                        });
+        return HttpTransfer::Outcome::Failed;
+    return HttpTransfer::DownloadToFile(
+        release.address, release.localPath, releaseLimits(),
+        [&](const QString &downloaded) { return Minisign::verifyFile(*key, *signature, downloaded); }, &watcher);
 }
 
 } // namespace ReleaseDownload

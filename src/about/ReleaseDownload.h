@@ -1,5 +1,7 @@
 #pragma once
 
+#include "about/HttpTransfer.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -18,8 +20,8 @@ struct Release
 };
 
 // Fetches the signature and, only when it is the publisher's and names the
-// release, downloads the release and puts it at the local path when the
-// signature covers it. True when it is in place.
-bool downloadSigned(const Release &release, const QString &publicKey);
+// release, downloads the release, shown by the watcher, and puts it at the
+// local path when the signature covers it. Done when it is in place.
+HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey, HttpTransfer::Watcher &watcher);
 
 } // namespace ReleaseDownload

@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
 #include "TestRunner.h"
+#include "TricklingServer.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
@@ -16,6 +17,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QToolButton>
@@ -433,6 +437,58 @@ void TestAboutBox::installedProgramDownloadsIntoTheDataFolder()
     QCOMPARE(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList({"index.json", "release.bin"}));
     QCOMPARE(QDir(folderPath("usr/bin")).entryList(QDir::Files | QDir::Hidden), QStringList({"Velbrook"}));
+}
+
+void TestAboutBox::cancelEndsATricklingDownload_data()
+{
+    QTest::addColumn<bool>("announcesSize");
+    QTest::newRow("size announced") << true;
+    QTest::newRow("size unknown") << false;
+}
+
+void TestAboutBox::cancelEndsATricklingDownload()
+{
+    QFETCH(bool, announcesSize);
+    // A byte every 20 ms: 20 seconds, were Cancel to leave the transfer running.
+    const QByteArray slow(1000, 'x');
+    TricklingServer server("release.bin", announcesSize);
+    QVERIFY(server.isListening());
+    server.put("index.json", index("release.bin", "20.22.3.15"));
+    server.put("release.bin.minisig", fixture("release.bin.minisig"));
+    server.put("release.bin", slow);
+    aboutSettings().UpdateServerBase = server.base();
+    // Only the engineer may end this transfer, however slow the machine.
+    aboutSettings().transferTimeout = std::chrono::minutes(1);
+    QVERIFY(TestFiles::write(folderPath("release.bin"), "an older release"));
+
+    // Cancels through the dialog's own button once some bytes have come.
+    QString shown;
+    int barMaximum = -1;
+    bool cancelled = false;
+    const auto label = [](QProgressDialog *dialog) { return dialog->findChild<QLabel *>("Label_progress")->text(); };
+    whenModal<QProgressDialog>(
+        [&](QProgressDialog *dialog) { return !QRegularExpression("\n0\\b").match(label(dialog)).hasMatch(); },
+        [&](QProgressDialog *dialog) {
+            shown = label(dialog);
+            barMaximum = dialog->findChild<QProgressBar *>("ProgressBar_download")->maximum();
+            QTest::mouseClick(dialog->findChild<QPushButton *>("Button_cancel"), Qt::LeftButton);
+            cancelled = true;
+        });
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+
+    QVERIFY(cancelled);
+    const QString total = announcesSize ? " of " + QString::number(slow.size()) : QString();
+    QVERIFY2(QRegularExpression("^Downloading release.bin\n[1-9][0-9]*" + total + " bytes$").match(shown).hasMatch(),
+             qPrintable(shown));
+    QCOMPARE(barMaximum, announcesSize ? 1000 : 0);
+    // No error box, nothing opened, the earlier file as it was, no temporary file left.
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(TestFiles::read(folderPath("release.bin")), QByteArray("an older release"));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json", "release.bin"}));
+    QVERIFY(!box.findChild<QProgressDialog *>());
 }
 
 void TestAboutBox::webButtonOpens_data()

@@ -39,6 +39,8 @@ private slots:
     void unverifiedReleaseIsRefused();
     void releaseUnderAnotherNameIsRefused();
     void installedProgramDownloadsIntoTheDataFolder();
+    void cancelEndsATricklingDownload_data();
+    void cancelEndsATricklingDownload();
     void webButtonOpens_data();
     void webButtonOpens();
     void unitValuesOutliveTheBox();

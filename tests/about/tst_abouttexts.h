@@ -21,6 +21,8 @@ private slots:
     void releaseFileNames_data();
     void releaseFileNames();
     void fileNameIsTakenLiterallyInTheAddress();
+    void downloadProgress_data();
+    void downloadProgress();
     void webPageToOpen_data();
     void webPageToOpen();
 };
