@@ -3,7 +3,9 @@
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
 #include "about/AboutUnitValues.h"
+#include "about/DownloadFolder.h"
 #include "about/ReleaseDownload.h"
+#include "about/ReleaseProgress.h"
 #include "about/ShellOpen.h"
 #include "about/UpdateAddresses.h"
 #include "about/UpdateIndex.h"
@@ -15,12 +17,10 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace {
@@ -51,16 +51,16 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QRect &place)
     return b;
 }
 
-// Downloads go next to the executable; where an installed program's folder
-// is closed to the user, into the user's own data folder instead.
 QString downloadFolder()
 {
-    const QString executableFolder = QFileInfo(aboutSettings().executableFilePath()).absolutePath();
-    if (QFileInfo(executableFolder).isWritable())
-        return executableFolder + QLatin1Char('/');
-    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(own);
-    return own + QLatin1Char('/');
+    return DownloadFolder::forProgram(aboutSettings().executableFilePath());
+}
+
+// Downloads the release while its progress is shown over the box.
+HttpTransfer::Outcome downloadRelease(QWidget *box, const ReleaseDownload::Release &release)
+{
+    ReleaseProgress progress(box, release.fileName);
+    return ReleaseDownload::downloadSigned(release, aboutSettings().ReleasePublicKey, progress);
 }
 
 } // namespace
@@ -160,8 +160,9 @@ bool TAboutBox::get_onlin_info()
 {
     AboutUnitValues &unit = aboutUnit();
     unit.UpdateStatusText.clear();
-    if (!HttpTransfer::DownloadToFile(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
-                                      unit.IndexLocalPath, UpdateIndex::transferLimits())) {
+    if (HttpTransfer::DownloadToFile(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
+                                     unit.IndexLocalPath, UpdateIndex::transferLimits())
+        != HttpTransfer::Outcome::Done) {
         showUpgradeNotAvailable();
         return false;
     }
@@ -206,13 +207,16 @@ void TAboutBox::Action_check_for_updateExecute()
     if (UpdateAddresses::isBlankName(fileName))
         return;
     const QString localPath = downloadFolder() + fileName;
-    if (UpdateAddresses::isBareFileName(fileName)
-        && ReleaseDownload::downloadSigned(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath,
-                                           aboutSettings().ReleasePublicKey)) {
+    const QString programFileName = QFileInfo(aboutSettings().executableFilePath()).fileName();
+    const HttpTransfer::Outcome outcome = UpdateAddresses::isReleaseFileName(fileName, programFileName)
+        ? downloadRelease(this, {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName,
+                                 unit.OnlineVersion})
+        : HttpTransfer::Outcome::Failed;
+    // A cancelled download is the engineer's own doing: nothing to report.
+    if (outcome == HttpTransfer::Outcome::Done)
         ShellOpen::open(QUrl::fromLocalFile(localPath));
-        return;
-    }
-    MessageBoxes::showMessage(this, AboutTexts::downloadError(fileName));
+    else if (outcome == HttpTransfer::Outcome::Failed)
+        MessageBoxes::showMessage(this, AboutTexts::downloadError(fileName));
 }
 
 void TAboutBox::SpeedButton_webClick()

@@ -58,6 +58,13 @@ QString downloadQuestion(const QString &fileName, const QString &version)
         + QStringLiteral("\r\ndownload online?");
 }
 
+QString downloadProgress(const QString &fileName, qint64 received, qint64 total)
+{
+    const QString amount = total < 0 ? QStringLiteral("%1 bytes").arg(received)
+                                     : QStringLiteral("%1 of %2 bytes").arg(received).arg(total);
+    return QStringLiteral("Downloading ") + fileName + QLatin1Char('\n') + amount;
+}
+
 QString downloadError(const QString &fileName)
 {
     return QStringLiteral("Error while downloading ") + fileName;

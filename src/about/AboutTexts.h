@@ -32,6 +32,10 @@ QString clickToDownloadTip(const QString &updateStatus);
 // The question asked before a release file is downloaded.
 QString downloadQuestion(const QString &fileName, const QString &version);
 
+// The progress of a release download: the bytes so far, and the total when
+// it is known (not negative).
+QString downloadProgress(const QString &fileName, qint64 received, qint64 total);
+
 // The message for a release file that could not be downloaded or verified.
 QString downloadError(const QString &fileName);
 

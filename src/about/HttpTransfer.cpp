@@ -16,8 +16,10 @@ namespace {
 using Sink = std::function<bool(const QByteArray &chunk)>;
 
 // Runs one GET, handing the body to the sink chunk by chunk, and waits for
-// it in a local event loop that leaves user input queued.
-bool get(const QUrl &address, const Limits &limits, const Sink &sink)
+// it in a local event loop. That loop leaves user input queued, except while
+// a watcher shows the transfer: its modal window takes input, Cancel
+// included, and keeps it from the rest of the program.
+Outcome get(const QUrl &address, const Limits &limits, const Sink &sink, Watcher *watcher = nullptr)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
@@ -25,6 +27,7 @@ bool get(const QUrl &address, const Limits &limits, const Sink &sink)
     const std::unique_ptr<QNetworkReply> reply(manager.get(request));
 
     bool failed = false;
+    bool cancelled = false;
     qint64 received = 0;
     const auto fail = [&] {
         failed = true;
@@ -45,11 +48,23 @@ bool get(const QUrl &address, const Limits &limits, const Sink &sink)
     QObject::connect(&deadline, &QTimer::timeout, &loop, fail);
     if (limits.totalTimeout.count() > 0)
         deadline.start(limits.totalTimeout);
+    QEventLoop::ProcessEventsFlags events = QEventLoop::ExcludeUserInputEvents;
+    if (watcher) {
+        events = QEventLoop::AllEvents;
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, watcher, &Watcher::progressed);
+        QObject::connect(watcher, &Watcher::cancelRequested, &loop, [&] {
+            cancelled = true;
+            fail();
+        });
+        watcher->progressed(0, -1);
+    }
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(events);
+    if (cancelled)
+        return Outcome::Cancelled;
     if (!failed)
         take();
-    return !failed && reply->error() == QNetworkReply::NoError;
+    return !failed && reply->error() == QNetworkReply::NoError ? Outcome::Done : Outcome::Failed;
 }
 
 std::filesystem::path fileSystemPath(const QString &path)
@@ -77,30 +92,30 @@ bool moveIntoPlace(QTemporaryFile &file, const QString &localPath)
 std::optional<QByteArray> fetch(const QUrl &address, const Limits &limits)
 {
     QByteArray body;
-    const bool done = get(address, limits, [&](const QByteArray &chunk) {
+    const Outcome outcome = get(address, limits, [&](const QByteArray &chunk) {
         body += chunk;
         return true;
     });
-    if (!done)
+    if (outcome != Outcome::Done)
         return std::nullopt;
     return body;
 }
 
-bool DownloadToFile(const QUrl &address, const QString &localPath, const Limits &limits, const DownloadCheck &accept)
+Outcome DownloadToFile(const QUrl &address, const QString &localPath, const Limits &limits,
+                       const DownloadCheck &accept, Watcher *watcher)
 {
     const QFileInfo target(localPath);
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName()
                         + QStringLiteral(".XXXXXX.part"));
     if (!file.open())
-        return false;
-    const bool done = get(address, limits, [&](const QByteArray &chunk) {
-        return file.write(chunk) == chunk.size();
-    });
-    if (!done || !file.flush())
-        return false;
-    if (accept && !accept(file.fileName()))
-        return false;
-    return moveIntoPlace(file, localPath);
+        return Outcome::Failed;
+    const Outcome outcome = get(
+        address, limits, [&](const QByteArray &chunk) { return file.write(chunk) == chunk.size(); }, watcher);
+    if (outcome != Outcome::Done)
+        return outcome;
+    if (!file.flush() || (accept && !accept(file.fileName())) || !moveIntoPlace(file, localPath))
+        return Outcome::Failed;
+    return Outcome::Done;
 }
 
 } // namespace HttpTransfer

@@ -98,11 +98,15 @@ std::optional<Signature> parseSignature(const QByteArray &text)
     return signature;
 }
 
+bool verifyTrustedComment(const PublicKey &key, const Signature &signature)
+{
+    return sodium_init() >= 0 && signature.keyId == key.keyId
+        && verifyDetached(signature.globalSignature, signature.signature + signature.trustedComment, key.key);
+}
+
 bool verifyFile(const PublicKey &key, const Signature &signature, const QString &path)
 {
-    if (sodium_init() < 0 || signature.keyId != key.keyId)
-        return false;
-    if (!verifyDetached(signature.globalSignature, signature.signature + signature.trustedComment, key.key))
+    if (!verifyTrustedComment(key, signature))
         return false;
     const std::optional<QByteArray> message = signedMessage(path, signature.prehashed);
     return message && verifyDetached(signature.signature, *message, key.key);

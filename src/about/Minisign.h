@@ -28,8 +28,11 @@ std::optional<PublicKey> parsePublicKey(const QString &text);
 // The text of a .minisig file.
 std::optional<Signature> parseSignature(const QByteArray &text);
 
-// True when the signature was made with the key, covers the file's bytes,
-// and its trusted comment is the signer's.
+// True when the signature was made with the key and its trusted comment is
+// the signer's: all that can be checked before the file is at hand.
+bool verifyTrustedComment(const PublicKey &key, const Signature &signature);
+
+// True when, beyond that, the signature covers the file's bytes.
 bool verifyFile(const PublicKey &key, const Signature &signature, const QString &path);
 
 } // namespace Minisign

@@ -1,8 +1,8 @@
 #include "about/ReleaseDownload.h"
 
 #include "about/AboutSettings.h"
-#include "about/HttpTransfer.h"
 #include "about/Minisign.h"
+#include "about/ReleaseComment.h"
 #include "about/UpdateAddresses.h"
 
 namespace ReleaseDownload {
@@ -10,7 +10,7 @@ namespace ReleaseDownload {
 namespace {
 
 // A signature is a few lines; a release may be large and slow, so only a
-// stall ends its transfer.
+// stall or the user ends its transfer.
 HttpTransfer::Limits signatureLimits()
 {
     const auto timeout = aboutSettings().transferTimeout;
@@ -22,24 +22,34 @@ HttpTransfer::Limits releaseLimits()
     return {aboutSettings().transferTimeout, std::chrono::milliseconds::zero(), qint64(4) << 30};
 }
 
+// The release's signature when it is the key's and names the release: all
+// this is known from one small request, before the release is asked for.
+std::optional<Minisign::Signature> signatureOf(const Release &release, const Minisign::PublicKey &key)
+{
+    const std::optional<QByteArray> text
+        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(release.address), signatureLimits());
+    if (!text)
+        return std::nullopt;
+    std::optional<Minisign::Signature> signature = Minisign::parseSignature(*text);
+    if (!signature || !Minisign::verifyTrustedComment(key, *signature)
+        || !ReleaseComment::namesRelease(signature->trustedComment, release.fileName, release.version))
+        return std::nullopt;
+    return signature;
+}
+
 } // namespace
 
-bool downloadSigned(const QUrl &address, const QString &localPath, const QString &publicKey)
+HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey, HttpTransfer::Watcher &watcher)
 {
     const std::optional<Minisign::PublicKey> key = Minisign::parsePublicKey(publicKey);
     if (!key)
-        return false;
-    // The signature comes first: without one the release is not worth fetching.
-    const std::optional<QByteArray> signatureText
-        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(address), signatureLimits());
-    if (!signatureText)
-        return false;
-    const std::optional<Minisign::Signature> signature = Minisign::parseSignature(*signatureText);
+        return HttpTransfer::Outcome::Failed;
+    const std::optional<Minisign::Signature> signature = signatureOf(release, *key);
     if (!signature)
-        return false;
-    return HttpTransfer::DownloadToFile(address, localPath, releaseLimits(), [&](const QString &downloaded) {
-        return Minisign::verifyFile(*key, *signature, downloaded);
-    });
+        return HttpTransfer::Outcome::Failed;
+    return HttpTransfer::DownloadToFile(
+        release.address, release.localPath, releaseLimits(),
+        [&](const QString &downloaded) { return Minisign::verifyFile(*key, *signature, downloaded); }, &watcher);
 }
 
 } // namespace ReleaseDownload

@@ -44,6 +44,13 @@ bool isBareFileName(const QString &fileName)
     return bare != QLatin1String(".") && bare != QLatin1String("..");
 }
 
+bool isReleaseFileName(const QString &fileName, const QString &programFileName)
+{
+    // Blanks and case count for nothing, as on the systems that ignore them.
+    return isBareFileName(fileName)
+        && fileName.trimmed().compare(programFileName, Qt::CaseInsensitive) != 0;
+}
+
 QUrl webPageToOpen(const QString &website, const QString &defaultWebPage)
 {
     const QUrl url(website, QUrl::StrictMode);

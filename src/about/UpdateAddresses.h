@@ -23,6 +23,10 @@ bool isBlankName(const QString &fileName);
 // no drive, not the folder or its parent.
 bool isBareFileName(const QString &fileName);
 
+// True when a release may be saved under the name beside the program: a
+// bare file name that is not the program's own, which it would replace.
+bool isReleaseFileName(const QString &fileName, const QString &programFileName);
+
 // The website when it is an http or https address, else the default page.
 QUrl webPageToOpen(const QString &website, const QString &defaultWebPage);
 

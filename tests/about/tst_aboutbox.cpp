@@ -3,6 +3,7 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
 #include "TestRunner.h"
+#include "TricklingServer.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
@@ -16,6 +17,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
@@ -75,10 +80,16 @@ void TestAboutBox::init()
 
     m_opened.clear();
     m_shellOpen = ShellOpen::replace([this](const QUrl &target) { m_opened.append(target); });
+
+    // The user's data folder, where an installed program downloads.
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    m_dataHomeSetting = std::make_unique<ScopedEnvironment>("XDG_DATA_HOME", QFile::encodeName(m_dataHome->path()));
 }
 
 void TestAboutBox::cleanup()
 {
+    m_dataHomeSetting.reset();
+    m_dataHome.reset();
     ShellOpen::replace(m_shellOpen);
     aboutSettings() = AboutSettings::fromBuild();
     m_server.reset();
@@ -272,7 +283,7 @@ void TestAboutBox::blankNameDoesNothing()
     QVERIFY(m_opened.isEmpty());
 }
 
-void TestAboutBox::nameOutsideTheFolderIsRefused_data()
+void TestAboutBox::unsafeNameIsRefused_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("parent folder") << "../release.bin";
@@ -280,9 +291,10 @@ void TestAboutBox::nameOutsideTheFolderIsRefused_data()
     QTest::newRow("backslash") << "sub\\release.bin";
     QTest::newRow("drive") << "C:release.bin";
     QTest::newRow("dot dot") << "..";
+    QTest::newRow("the program itself") << "Velbrook";
 }
 
-void TestAboutBox::nameOutsideTheFolderIsRefused()
+void TestAboutBox::unsafeNameIsRefused()
 {
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
@@ -294,6 +306,20 @@ void TestAboutBox::nameOutsideTheFolderIsRefused()
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
     QVERIFY(!QFile::exists(folderPath("../release.bin")));
     QVERIFY(m_opened.isEmpty());
+}
+
+void TestAboutBox::programIsNotFetchedBeforeAnyIndex()
+{
+    // Until an index is read, the offered file is the program itself.
+    m_server->remove("index.json");
+    m_server->put("Velbrook", "not the program");
+    const QByteArray program = TestFiles::read(folderPath("Velbrook"));
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts, QStringList({question("Velbrook", ""), "Error while downloading Velbrook"}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json"}));
+    QCOMPARE(TestFiles::read(folderPath("Velbrook")), program);
 }
 
 void TestAboutBox::signedReleaseIsPlacedAndOpened_data()
@@ -328,17 +354,28 @@ void TestAboutBox::signedReleaseIsPlacedAndOpened()
 
 void TestAboutBox::unverifiedReleaseIsRefused_data()
 {
+    // Only a signature that is the publisher's and names the release lets
+    // the release itself be asked for.
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("signature");
     QTest::addColumn<QString>("publicKey");
+    QTest::addColumn<QStringList>("requests");
     const QByteArray release = fixture("release.bin");
     const QByteArray good = fixture("release.bin.minisig");
     const QString key = QString::fromUtf8(fixture("test.pub"));
-    QTest::newRow("tampered file") << QByteArray(release).append('!') << good << key;
-    QTest::newRow("no signature") << release << QByteArray() << key;
-    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << key;
-    QTest::newRow("malformed signature") << release << QByteArray("untrusted comment: x\nnot a signature\n") << key;
-    QTest::newRow("no publisher key") << release << good << "";
+    const QStringList signatureOnly{"index.json", "release.bin.minisig"};
+    QTest::newRow("tampered file") << QByteArray(release).append('!') << good << key
+                                   << QStringList({"index.json", "release.bin.minisig", "release.bin"});
+    QTest::newRow("no signature") << release << QByteArray() << key << signatureOnly;
+    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << key << signatureOnly;
+    QTest::newRow("changed trusted comment")
+        << release << QByteArray(good).replace("version:20.22.3.15", "version:20.22.3.16") << key << signatureOnly;
+    QTest::newRow("older release") << release << fixture("release.bin.older.minisig") << key << signatureOnly;
+    QTest::newRow("comment without a version")
+        << release << fixture("release.bin.unversioned.minisig") << key << signatureOnly;
+    QTest::newRow("malformed signature") << release << QByteArray("untrusted comment: x\nnot a signature\n") << key
+                                         << signatureOnly;
+    QTest::newRow("no publisher key") << release << good << "" << QStringList({"index.json"});
 }
 
 void TestAboutBox::unverifiedReleaseIsRefused()
@@ -346,6 +383,7 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, signature);
     QFETCH(QString, publicKey);
+    QFETCH(QStringList, requests);
     m_server->put("release.bin", content);
     if (!signature.isEmpty())
         m_server->put("release.bin.minisig", signature);
@@ -357,6 +395,100 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15"), "Error while downloading release.bin"}));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+    QCOMPARE(m_server->requests(), requests);
+}
+
+void TestAboutBox::releaseUnderAnotherNameIsRefused()
+{
+    // A genuine release and its signature, offered as another file.
+    m_server->put("index.json", index("renamed.bin", "20.22.3.15"));
+    m_server->put("renamed.bin", fixture("release.bin"));
+    m_server->put("renamed.bin.minisig", fixture("release.bin.minisig"));
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+    QCOMPARE(answers.texts,
+             QStringList({question("renamed.bin", "20.22.3.15"), "Error while downloading renamed.bin"}));
+    QCOMPARE(m_server->requests(), QStringList({"index.json", "renamed.bin.minisig"}));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
+}
+
+void TestAboutBox::installedProgramDownloadsIntoTheDataFolder()
+{
+    // bin/Velbrook beside share/applications/velbrook.desktop, as installed.
+    const QString program = folderPath("usr/bin/Velbrook");
+    QVERIFY(QDir().mkpath(folderPath("usr/bin")) && QDir().mkpath(folderPath("usr/share/applications")));
+    QVERIFY(QFile::rename(folderPath("Velbrook"), program));
+    QVERIFY(TestFiles::write(folderPath("usr/share/applications/velbrook.desktop"), "[Desktop Entry]\n"));
+    aboutSettings().executablePath = program;
+    m_server->put("release.bin", fixture("release.bin"));
+    m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
+
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(dataFolder.startsWith(m_dataHome->path() + "/"));
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QCOMPARE(aboutUnit().IndexLocalPath, dataFolder + "/index.json");
+    QCOMPARE(m_opened, QList<QUrl>({QUrl::fromLocalFile(dataFolder + "/release.bin")}));
+    QCOMPARE(QDir(dataFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"index.json", "release.bin"}));
+    QCOMPARE(QDir(folderPath("usr/bin")).entryList(QDir::Files | QDir::Hidden), QStringList({"Velbrook"}));
+}
+
+void TestAboutBox::cancelEndsATricklingDownload_data()
+{
+    QTest::addColumn<bool>("announcesSize");
+    QTest::newRow("size announced") << true;
+    QTest::newRow("size unknown") << false;
+}
+
+void TestAboutBox::cancelEndsATricklingDownload()
+{
+    QFETCH(bool, announcesSize);
+    // A byte every 20 ms: 20 seconds, were Cancel to leave the transfer running.
+    const QByteArray slow(1000, 'x');
+    TricklingServer server("release.bin", announcesSize);
+    QVERIFY(server.isListening());
+    server.put("index.json", index("release.bin", "20.22.3.15"));
+    server.put("release.bin.minisig", fixture("release.bin.minisig"));
+    server.put("release.bin", slow);
+    aboutSettings().UpdateServerBase = server.base();
+    // Only the engineer may end this transfer, however slow the machine.
+    aboutSettings().transferTimeout = std::chrono::minutes(1);
+    QVERIFY(TestFiles::write(folderPath("release.bin"), "an older release"));
+
+    // Cancels through the dialog's own button once some bytes have come.
+    QString shown;
+    int barMaximum = -1;
+    bool cancelled = false;
+    const auto label = [](QProgressDialog *dialog) { return dialog->findChild<QLabel *>("Label_progress")->text(); };
+    whenModal<QProgressDialog>(
+        [&](QProgressDialog *dialog) { return !QRegularExpression("\n0\\b").match(label(dialog)).hasMatch(); },
+        [&](QProgressDialog *dialog) {
+            shown = label(dialog);
+            barMaximum = dialog->findChild<QProgressBar *>("ProgressBar_download")->maximum();
+            QTest::mouseClick(dialog->findChild<QPushButton *>("Button_cancel"), Qt::LeftButton);
+            cancelled = true;
+        });
+    TAboutBox box;
+    MessageBoxAnswers answers({QMessageBox::Yes});
+    box.SpeedButton_download->click();
+
+    QVERIFY(cancelled);
+    const QString total = announcesSize ? " of " + QString::number(slow.size()) : QString();
+    QVERIFY2(QRegularExpression("^Downloading release.bin\n[1-9][0-9]*" + total + " bytes$").match(shown).hasMatch(),
+             qPrintable(shown));
+    QCOMPARE(barMaximum, announcesSize ? 1000 : 0);
+    // No error box, nothing opened, the earlier file as it was, no temporary file left.
+    QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(TestFiles::read(folderPath("release.bin")), QByteArray("an older release"));
+    QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json", "release.bin"}));
+    QVERIFY(!box.findChild<QProgressDialog *>());
 }
 
 void TestAboutBox::webButtonOpens_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeUpdateServer.h"
+#include "ScopedEnvironment.h"
 #include "about/ShellOpen.h"
 
 #include <QList>
@@ -29,12 +30,17 @@ private slots:
     void unansweredQuestionDownloadsNothing();
     void blankNameDoesNothing_data();
     void blankNameDoesNothing();
-    void nameOutsideTheFolderIsRefused_data();
-    void nameOutsideTheFolderIsRefused();
+    void unsafeNameIsRefused_data();
+    void unsafeNameIsRefused();
+    void programIsNotFetchedBeforeAnyIndex();
     void signedReleaseIsPlacedAndOpened_data();
     void signedReleaseIsPlacedAndOpened();
     void unverifiedReleaseIsRefused_data();
     void unverifiedReleaseIsRefused();
+    void releaseUnderAnotherNameIsRefused();
+    void installedProgramDownloadsIntoTheDataFolder();
+    void cancelEndsATricklingDownload_data();
+    void cancelEndsATricklingDownload();
     void webButtonOpens_data();
     void webButtonOpens();
     void unitValuesOutliveTheBox();
@@ -48,4 +54,6 @@ private:
     std::unique_ptr<FakeUpdateServer> m_server;
     QList<QUrl> m_opened;
     ShellOpen::Opener m_shellOpen;
+    std::unique_ptr<QTemporaryDir> m_dataHome;
+    std::unique_ptr<ScopedEnvironment> m_dataHomeSetting;
 };

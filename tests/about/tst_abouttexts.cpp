@@ -121,6 +121,25 @@ void TestAboutTexts::bareFileNames()
     QCOMPARE(UpdateAddresses::isBareFileName(name), bare);
 }
 
+void TestAboutTexts::releaseFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("release") << "velbrook_1.0.0.0_amd64.deb" << true;
+    QTest::newRow("program's name inside") << "Velbrook.deb" << true;
+    QTest::newRow("folder part") << "sub/velbrook.deb" << false;
+    QTest::newRow("the program") << "Velbrook" << false;
+    QTest::newRow("the program in capitals") << "VELBROOK" << false;
+    QTest::newRow("the program and a blank") << "Velbrook " << false;
+}
+
+void TestAboutTexts::releaseFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, allowed);
+    QCOMPARE(UpdateAddresses::isReleaseFileName(name, "Velbrook"), allowed);
+}
+
 void TestAboutTexts::fileNameIsTakenLiterallyInTheAddress()
 {
     const QString folder = UpdateAddresses::updateFolderUrl("http://127.0.0.1:9/NAS_file_Share/", "Velbrook");
@@ -130,6 +149,24 @@ void TestAboutTexts::fileNameIsTakenLiterallyInTheAddress()
              "http://127.0.0.1:9/NAS_file_Share/Velbrook/setup%20%232%20100%25.zip");
     QCOMPARE(UpdateAddresses::signatureUrl(file).toString(QUrl::FullyEncoded),
              "http://127.0.0.1:9/NAS_file_Share/Velbrook/setup%20%232%20100%25.zip.minisig");
+}
+
+void TestAboutTexts::downloadProgress_data()
+{
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("total known") << qint64(1536) << qint64(5000000000) << "Downloading r.deb\n1536 of 5000000000 bytes";
+    QTest::newRow("total unknown") << qint64(1536) << qint64(-1) << "Downloading r.deb\n1536 bytes";
+    QTest::newRow("empty file") << qint64(0) << qint64(0) << "Downloading r.deb\n0 of 0 bytes";
+}
+
+void TestAboutTexts::downloadProgress()
+{
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(QString, text);
+    QCOMPARE(AboutTexts::downloadProgress("r.deb", received, total), text);
 }
 
 void TestAboutTexts::webPageToOpen_data()

@@ -18,7 +18,11 @@ private slots:
     void blankNames();
     void bareFileNames_data();
     void bareFileNames();
+    void releaseFileNames_data();
+    void releaseFileNames();
     void fileNameIsTakenLiterallyInTheAddress();
+    void downloadProgress_data();
+    void downloadProgress();
     void webPageToOpen_data();
     void webPageToOpen();
 };

@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "TestRunner.h"
 #include "about/Minisign.h"
+#include "about/ReleaseComment.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,31 +45,33 @@ void TestMinisign::publicKeyForms()
 
 void TestMinisign::signaturesOfTheFixture_data()
 {
+    // The trusted comment verifies on its own, before the file is at hand.
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<bool>("commentValid");
     QTest::addColumn<bool>("valid");
     const QByteArray release = fixture("release.bin");
     const QByteArray good = fixture("release.bin.minisig");
-    QTest::newRow("prehashed") << release << good << true;
-    QTest::newRow("legacy") << release << fixture("release.bin.legacy.minisig") << true;
-    QTest::newRow("tampered file") << QByteArray(release).replace("fixture", "fixturE") << good << false;
-    QTest::newRow("empty file") << QByteArray() << good << false;
-    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << false;
+    QTest::newRow("prehashed") << release << good << true << true;
+    QTest::newRow("legacy") << release << fixture("release.bin.legacy.minisig") << true << true;
+    QTest::newRow("tampered file") << QByteArray(release).replace("fixture", "fixturE") << good << true << false;
+    QTest::newRow("empty file") << QByteArray() << good << true << false;
+    QTest::newRow("other key") << release << fixture("release.bin.other.minisig") << false << false;
     QTest::newRow("changed trusted comment")
-        << release << QByteArray(good).replace("trusted comment: release fixture", "trusted comment: release fixturE")
-        << false;
+        << release << QByteArray(good).replace("version:20.22.3.15", "version:20.22.3.16") << false << false;
 
     QList<QByteArray> lines = good.split('\n');
     QByteArray bytes = QByteArray::fromBase64(lines[1]);
     bytes[20] = char(bytes[20] ^ 1);
     lines[1] = bytes.toBase64();
-    QTest::newRow("changed signature") << release << lines.join('\n') << false;
+    QTest::newRow("changed signature") << release << lines.join('\n') << false << false;
 }
 
 void TestMinisign::signaturesOfTheFixture()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, signature);
+    QFETCH(bool, commentValid);
     QFETCH(bool, valid);
     QTemporaryDir dir;
     const QString path = dir.filePath("release.bin");
@@ -77,7 +80,31 @@ void TestMinisign::signaturesOfTheFixture()
     const auto key = Minisign::parsePublicKey(fixture("test.pub"));
     const auto parsed = Minisign::parseSignature(signature);
     QVERIFY(key && parsed);
+    QCOMPARE(Minisign::verifyTrustedComment(*key, *parsed), commentValid);
     QCOMPARE(Minisign::verifyFile(*key, *parsed, path), valid);
+}
+
+void TestMinisign::releaseComments_data()
+{
+    QTest::addColumn<QByteArray>("comment");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("as published") << QByteArray("timestamp:1700000000\tfile:r.deb\thashed\tversion:1.2.3.4") << true;
+    QTest::newRow("fields in any order") << QByteArray("version:1.2.3.4\tfile:r.deb") << true;
+    QTest::newRow("other file") << QByteArray("file:s.deb\tversion:1.2.3.4") << false;
+    QTest::newRow("file name's prefix") << QByteArray("file:r.de\tversion:1.2.3.4") << false;
+    QTest::newRow("other version") << QByteArray("file:r.deb\tversion:1.2.3.40") << false;
+    QTest::newRow("no version") << QByteArray("timestamp:1700000000\tfile:r.deb\thashed") << false;
+    QTest::newRow("no file") << QByteArray("version:1.2.3.4") << false;
+    QTest::newRow("a second file") << QByteArray("file:r.deb\tversion:1.2.3.4\tfile:s.deb") << false;
+    QTest::newRow("spaces, not tabs") << QByteArray("file:r.deb version:1.2.3.4") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestMinisign::releaseComments()
+{
+    QFETCH(QByteArray, comment);
+    QFETCH(bool, names);
+    QCOMPARE(ReleaseComment::namesRelease(comment, "r.deb", "1.2.3.4"), names);
 }
 
 void TestMinisign::malformedSignatures_data()

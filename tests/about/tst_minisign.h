@@ -10,6 +10,8 @@ private slots:
     void publicKeyForms();
     void signaturesOfTheFixture_data();
     void signaturesOfTheFixture();
+    void releaseComments_data();
+    void releaseComments();
     void malformedSignatures_data();
     void malformedSignatures();
 };

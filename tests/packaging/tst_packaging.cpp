@@ -1,5 +1,6 @@
 #include "FakeUpdateServer.h"
 #include "ModalAnswer.h"
+#include "ScopedEnvironment.h"
 #include "TestFiles.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -159,6 +161,8 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     aboutUnit() = AboutUnitValues();
     QList<QUrl> opened;
     m_shellOpen = ShellOpen::replace([&opened](const QUrl &target) { opened.append(target); });
+    // The installed program downloads into the user's data folder.
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(workPath("data")));
 
     TAboutBox box;
     QVERIFY2(box.UpdateDate->text().startsWith("Ver: " + Version + ", Released on "),
@@ -170,10 +174,15 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({"File: " + m_packageName + "\r\nVersion: " + Version + "\r\ndownload online?"}));
-    const QString downloaded = QFileInfo(installedProgram()).path() + "/" + m_packageName;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(dataFolder.startsWith(workPath("data/")));
+    const QString downloaded = dataFolder + "/" + m_packageName;
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(downloaded)}));
     QCOMPARE(TestFiles::read(downloaded), TestFiles::read(updateFolder() + "/" + m_packageName));
-    QVERIFY(server.requests().contains(m_packageName + ".minisig"));
+    QCOMPARE(server.requests(), QStringList({"index.json", "index.json", m_packageName + ".minisig", m_packageName}));
+    // Nothing lands among the installed files.
+    QCOMPARE(QDir(QFileInfo(installedProgram()).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"Velbrook"}));
 }
 
 QTEST_MAIN(TestPackaging)

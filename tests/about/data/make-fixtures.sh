@@ -6,6 +6,16 @@ cd "$(dirname "$0")"
 minisign -G -f -W -p test.pub -s test.key >/dev/null
 minisign -G -f -W -p other.pub -s other.key >/dev/null
 printf 'Velbrook release fixture\n' > release.bin
-minisign -S -s test.key -m release.bin -x release.bin.minisig -t 'release fixture' >/dev/null
-minisign -S -l -s test.key -m release.bin -x release.bin.legacy.minisig -t 'release fixture' >/dev/null
-minisign -S -s other.key -m release.bin -x release.bin.other.minisig -t 'release fixture' >/dev/null
+# A trusted comment that names the release with the given version.
+comment() {
+  printf 'timestamp:%s\tfile:release.bin\tversion:%s' "$(date +%s)" "$1"
+}
+sign() {
+  minisign -S "$@" -m release.bin >/dev/null
+}
+sign -s test.key -x release.bin.minisig -t "$(comment 20.22.3.15)"
+sign -l -s test.key -x release.bin.legacy.minisig -t "$(comment 20.22.3.15)"
+sign -s other.key -x release.bin.other.minisig -t "$(comment 20.22.3.15)"
+# An older release's signature, and one with minisign's own comment.
+sign -s test.key -x release.bin.older.minisig -t "$(comment 20.22.3.14)"
+sign -s test.key -x release.bin.unversioned.minisig
