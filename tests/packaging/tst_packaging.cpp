@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -65,12 +66,15 @@ private slots:
 
     void packageInstallsTheProgramAndItsDesktopEntry();
     void packageNamesItsVersionAndRuntimeDependencies();
+    void copyrightFileCarriesTheLicence();
+    void lintianReportsNoErrorOrWarning();
     void aboutBoxFindsVerifiesAndOpensTheRelease();
 
 private:
     QString workPath(const QString &name) const { return m_work.filePath(name); }
     QString updateFolder() const { return workPath("server/Velbrook"); }
     QString installedProgram() const { return workPath("root/usr/bin/Velbrook"); }
+    QString packageFile() const { return updateFolder() + "/" + m_packageName; }
 
     QTemporaryDir m_work;
     QString m_packageName;
@@ -100,7 +104,7 @@ void TestPackaging::initTestCase()
              QStringList({"index.json", m_packageName, m_packageName + ".minisig"}));
 
     // What dpkg would install, under a folder of its own.
-    failure = failureOf("dpkg-deb", {"-x", updateFolder() + "/" + m_packageName, workPath("root")});
+    failure = failureOf("dpkg-deb", {"-x", packageFile(), workPath("root")});
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
@@ -115,7 +119,7 @@ void TestPackaging::packageInstallsTheProgramAndItsDesktopEntry()
 {
     const QString usr = workPath("root/usr");
     QVERIFY(QFileInfo(installedProgram()).isExecutable());
-    QVERIFY(QFileInfo::exists(usr + "/share/doc/velbrook/LICENSE"));
+    QVERIFY(QFileInfo::exists(usr + "/share/man/man1/Velbrook.1.gz"));
 
     const auto entry = fields(TestFiles::read(usr + "/share/applications/velbrook.desktop"), '=');
     QCOMPARE(entry.value("Name"), "Velbrook Generator");
@@ -129,20 +133,64 @@ void TestPackaging::packageInstallsTheProgramAndItsDesktopEntry()
 void TestPackaging::packageNamesItsVersionAndRuntimeDependencies()
 {
     QByteArray control;
-    const QString failure = failureOf("dpkg-deb", {"-f", updateFolder() + "/" + m_packageName}, &control);
+    const QString failure = failureOf("dpkg-deb", {"-f", packageFile()}, &control);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const auto field = fields(control, ':');
     QCOMPARE(field.value("Package"), "velbrook");
     QCOMPARE(field.value("Version"), Version);
     QVERIFY(!field.value("Maintainer").isEmpty());
 
-    const QStringList depends = field.value("Depends").split(", ");
-    for (const char *needed :
-         {"libqt6widgets6", "libqt6network6", "libqt6xml6", "libqt6svg6", "qt6-qpa-plugins", "libsodium23"})
+    // The package names, without the versions that dpkg-shlibdeps adds.
+    QStringList depends;
+    for (const QString &relation : field.value("Depends").split(", "))
+        depends.append(relation.section(' ', 0, 0));
+    for (const char *needed : {"libc6", "libstdc++6", "libqt6widgets6", "libqt6network6", "libqt6xml6", "libqt6svg6",
+                               "qt6-qpa-plugins", "libsodium23"})
         QVERIFY2(depends.contains(needed), needed);
     // Nothing that only a build needs.
     for (const QString &package : depends)
         QVERIFY2(!package.contains("-dev"), qPrintable(package));
+
+    // The newest changelog entry is the one for this version.
+    QByteArray changelog;
+    const QString unpacked =
+        failureOf("gzip", {"-dc", workPath("root/usr/share/doc/velbrook/changelog.gz")}, &changelog);
+    QVERIFY2(unpacked.isEmpty(), qPrintable(unpacked));
+    QVERIFY2(changelog.startsWith("velbrook (" + Version.toUtf8() + ") "), changelog.left(80).constData());
+}
+
+void TestPackaging::copyrightFileCarriesTheLicence()
+{
+    const QString license = QString::fromUtf8(TestFiles::read(VELBROOK_SOURCE_DIR "/LICENSE"));
+    const QRegularExpressionMatch holders = QRegularExpression("Copyright \\(c\\) (.+)\n\n").match(license);
+    QVERIFY(holders.hasMatch());
+    const QString terms = license.mid(holders.capturedEnd()).trimmed();
+
+    // Debian's machine-readable format: a header paragraph, then one for all
+    // files whose License field goes on with the terms, each line indented
+    // by a space and a blank line written as " .".
+    const QString copyright = QString::fromUtf8(TestFiles::read(workPath("root/usr/share/doc/velbrook/copyright")));
+    const QStringList paragraphs = copyright.split("\n\n");
+    QCOMPARE(paragraphs.size(), 2);
+    QCOMPARE(fields(paragraphs[0].toUtf8(), ':').value("Format"),
+             "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    QStringList lines = paragraphs[1].split('\n');
+    QCOMPARE(lines.takeLast(), "");
+    QCOMPARE(lines.takeFirst(), "Files: *");
+    QCOMPARE(lines.takeFirst(), "Copyright: " + holders.captured(1));
+    QCOMPARE(lines.takeFirst(), "License: Expat");
+    for (QString &line : lines) {
+        QVERIFY2(line.startsWith(' ') && line != " ", qPrintable(line));
+        line = line == " ." ? QString() : line.mid(1);
+    }
+    QCOMPARE(lines.join('\n'), terms);
+}
+
+void TestPackaging::lintianReportsNoErrorOrWarning()
+{
+    QByteArray tags;
+    const QString failure = failureOf("lintian", {"--fail-on", "error,warning", packageFile()}, &tags);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure + QString::fromUtf8(tags)));
 }
 
 void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
@@ -178,7 +226,7 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     QVERIFY(dataFolder.startsWith(workPath("data/")));
     const QString downloaded = dataFolder + "/" + m_packageName;
     QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(downloaded)}));
-    QCOMPARE(TestFiles::read(downloaded), TestFiles::read(updateFolder() + "/" + m_packageName));
+    QCOMPARE(TestFiles::read(downloaded), TestFiles::read(packageFile()));
     QCOMPARE(server.requests(), QStringList({"index.json", "index.json", m_packageName + ".minisig", m_packageName}));
     // Nothing lands among the installed files.
     QCOMPARE(QDir(QFileInfo(installedProgram()).path()).entryList(QDir::Files | QDir::Hidden),
