@@ -59,15 +59,15 @@ double floorSeconds(const QString &text)
         if (line.startsWith(QLatin1Char('['))) {
             section = line.mid(1, line.size() - 2);
             GridLayouts::applyGroupLayout(grid);
-            grid.setCell(1, 1, section);
-            grid.setCell(1, 3, QStringLiteral("1"));
+            grid.setField(FieldRow::Text, section);
+            grid.setField(FieldRow::ItemType, QStringLiteral("1"));
             bytes += ItemCodec::write(grid).xml.size();
             continue;
         }
         const std::optional<InfKeyLine> keyLine = InfStepCells::splitKeyLine(line);
         if (!keyLine)
             continue;
-        grid.setCell(1, 3, QStringLiteral("2"));
+        grid.setField(FieldRow::ItemType, QStringLiteral("2"));
         GridLayouts::applyStepLayout(grid);
         GridLayouts::applyInfStepTemplate(grid, false);
         InfStepCells::write(grid, InfStepKind::Read, section, *keyLine, QLatin1Char('.'));

@@ -35,7 +35,7 @@ public:
         ++groups;
         m_depth = std::max(m_depth, 0);
         GridLayouts::applyGroupLayout(m_grid);
-        m_grid.setCell(1, 3, QStringLiteral("1"));
+        m_grid.setField(FieldRow::ItemType, QStringLiteral("1"));
     }
     void outdent() override
     {
@@ -68,7 +68,7 @@ private:
     {
         ++steps;
         m_depth = depth;
-        m_grid.setCell(1, 3, QStringLiteral("2"));
+        m_grid.setField(FieldRow::ItemType, QStringLiteral("2"));
     }
 
     PropertyGrid m_grid;

@@ -65,8 +65,8 @@ public:
 private:
     void putGroupName(const QString &name)
     {
-        m_target.grid().setCell(1, 1, name);
-        m_target.grid().setCell(1, 2, name);
+        m_target.grid().setField(FieldRow::Text, name);
+        m_target.grid().setField(FieldRow::Description, name);
         m_target.addGroup();
     }
 
@@ -94,7 +94,7 @@ private:
         putGroupName(name);
         m_target.outdent();
         m_state.NextStepAsChild = true;
-        m_target.grid().setCell(1, 1, name);
+        m_target.grid().setField(FieldRow::Text, name);
         m_target.writeGridToNode();
         m_target.updateNodeIcon();
     }

@@ -46,20 +46,20 @@ QString fieldName(const QString &sectionName, const QString &key)
 void write(PropertyGrid &grid, InfStepKind kind, const QString &sectionName, const InfKeyLine &keyLine,
            QChar decimalSeparator)
 {
-    grid.setCell(1, 2, sectionName + u':' + keyLine.key);
+    grid.setField(FieldRow::Description, sectionName + u':' + keyLine.key);
     if (kind == InfStepKind::Read)
-        grid.setCell(1, 9, fieldName(sectionName, keyLine.key));
-    grid.setCell(2, 21, sectionName);
-    grid.setCell(2, 22, keyLine.key);
+        grid.setField(FieldRow::FieldName, fieldName(sectionName, keyLine.key));
+    grid.setSlotContent(5, sectionName);
+    grid.setSlotContent(6, keyLine.key);
     if (kind == InfStepKind::Write) {
-        grid.setCell(2, 23, keyLine.shortValue);
-        grid.setCell(2, 24, QString());
+        grid.setSlotContent(7, keyLine.shortValue);
+        grid.setSlotContent(8, QString());
     }
 
     const ValueClass valueClass = ClassifyValue(keyLine.value, decimalSeparator);
-    grid.setCell(2, 19, subCommand(kind, valueClass));
+    grid.setSlotContent(3, subCommand(kind, valueClass));
     if (kind == InfStepKind::Read && valueClass == ValueClass::Text)
-        grid.setCell(2, 17, QStringLiteral("[\"") + keyLine.value + QStringLiteral("\"]"));
+        grid.setSlotContent(1, QStringLiteral("[\"") + keyLine.value + QStringLiteral("\"]"));
 }
 
 } // namespace InfStepCells

@@ -28,32 +28,32 @@ WrittenItem write(PropertyGrid &grid)
             element.appendChild(document.createTextNode(ItemXml::storableText(text)));
         parent.appendChild(element);
     };
-    for (int row = 1; row <= PropertyGrid::LastFieldRow; ++row) {
-        const QString &label = grid.cell(0, row);
+    for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row) {
+        const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        addTextElement(root, label, grid.cell(1, row));
+        addTextElement(root, label, grid.field(row));
     }
 
     WrittenItem item;
-    switch (readCode(grid.cell(1, 3)).value_or(-1)) {
-    case 1:
-        item.caption = grid.cell(1, 1);
+    switch (readCode(grid.field(FieldRow::ItemType)).value_or(-1)) {
+    case int(ItemKind::Group):
+        item.caption = grid.field(FieldRow::Text);
         break;
-    case 2: {
+    case int(ItemKind::Step): {
         QDomElement parameter = document.createElement(QStringLiteral("Parameter"));
         root.appendChild(parameter);
-        for (int slot = 1; slot <= 9; ++slot) {
+        for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
             QDomElement slotElement = document.createElement(QStringLiteral("i%1").arg(slot));
             parameter.appendChild(slotElement);
-            addTextElement(slotElement, QStringLiteral("Content"), grid.cell(2, 16 + slot));
-            addTextElement(slotElement, QStringLiteral("Description"), grid.cell(1, 16 + slot));
+            addTextElement(slotElement, QStringLiteral("Content"), grid.slotContent(slot));
+            addTextElement(slotElement, QStringLiteral("Description"), grid.slotDescription(slot));
         }
-        item.caption = grid.cell(1, 2);
+        item.caption = grid.field(FieldRow::Description);
         break;
     }
-    case 3:
-        item.caption = grid.cell(1, 2);
+    case int(ItemKind::Type3):
+        item.caption = grid.field(FieldRow::Description);
         break;
     default:
         break;
@@ -68,12 +68,12 @@ void fieldPass(PropertyGrid &grid, const QDomNode &child)
 {
     const QString name = child.nodeName();
     const bool singleChild = child.childNodes().count() == 1;
-    for (int row = 1; row < PropertyGrid::RowCount; ++row) {
-        const QString &label = grid.cell(0, row);
+    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
+        const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
         if (singleChild && name.contains(label))
-            grid.setCell(1, row, ItemXml::text(child.toElement()));
+            grid.setCell(PropertyGrid::ValueColumn, row, ItemXml::text(child.toElement()));
     }
 }
 
@@ -88,11 +88,13 @@ void parameterPass(PropertyGrid &grid, const QDomNode &parameter)
         const QString slotName = slot.nodeName();
         for (int row = PropertyGrid::FirstSlotRow; row <= PropertyGrid::FirstSlotRow + m && row < PropertyGrid::RowCount;
              ++row) {
-            if (!grid.cell(0, row).contains(slotName))
+            if (!grid.cell(PropertyGrid::LabelColumn, row).contains(slotName))
                 continue;
             QDomElement slotElement = slot.toElement();
-            grid.setCell(1, row, ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Description"))));
-            grid.setCell(2, row, ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Content"))));
+            grid.setCell(PropertyGrid::ValueColumn, row,
+                         ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Description"))));
+            grid.setCell(PropertyGrid::ContentColumn, row,
+                         ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Content"))));
             break;
         }
     }
@@ -115,11 +117,11 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
     const ItemCodes codes{ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))),
                           ItemXml::textOnly(ItemXml::child(root, QStringLiteral("Skip")))};
     GridLayouts::clearValueCells(grid);
-    if (codes.itemType.contains(QLatin1Char('1')))
+    if (codes.itemType.contains(itemTypeCode(ItemKind::Group)))
         retype(ItemKind::Group, codes);
-    else if (codes.itemType.contains(QLatin1Char('2')))
+    else if (codes.itemType.contains(itemTypeCode(ItemKind::Step)))
         retype(ItemKind::Step, codes);
-    else if (codes.itemType.contains(QLatin1Char('3')))
+    else if (codes.itemType.contains(itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
     for (int i = 0; i < n; ++i) {

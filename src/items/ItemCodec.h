@@ -1,15 +1,13 @@
 #pragma once
 
+#include "items/PropertyGrid.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
 
-class PropertyGrid;
-
 // Converts between the property grid and item XML.
 namespace ItemCodec {
-
-enum class ItemKind { Group, Step, Type3 };
 
 struct WrittenItem
 {

@@ -1,6 +1,7 @@
 #include "tree/ClipboardCopy.h"
 
 #include "items/ItemXml.h"
+#include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::optional<QString> ClipboardCopy::copySelected()
     const QString &storedXml = node->payload.XML_insdie;
     QDomDocument document = ItemXml::parse(storedXml);
     QDomElement root = document.documentElement();
-    if (!ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))).contains(QLatin1Char('1')))
+    if (!ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))).contains(itemTypeCode(ItemKind::Group)))
         return withRawAmpersands(storedXml);
     // The walk may commit pending edits into the group: its text is already taken.
     if (node->hasChildren())

@@ -13,11 +13,11 @@ std::optional<int> nodePicture(const QString &itemTypeText, const QString &skipT
     if (*skip != 1 && !skipped)
         return std::nullopt;
     switch (*itemType) {
-    case 1:
+    case int(ItemKind::Group):
         return skipped ? NodePicture::SkippedGroup : NodePicture::Group;
-    case 2:
+    case int(ItemKind::Step):
         return skipped ? NodePicture::SkippedStep : NodePicture::Step;
-    case 3:
+    case int(ItemKind::Type3):
         return NodePicture::Type3;
     default:
         return std::nullopt;

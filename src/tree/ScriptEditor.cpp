@@ -31,7 +31,7 @@ void ScriptEditor::writeGridToNode()
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {item.xml, nodePicture(m_grid.cell(1, 3), m_grid.cell(1, 4))};
+    node->knownPicture = {item.xml, nodePicture(m_grid.field(FieldRow::ItemType), m_grid.field(FieldRow::Skip))};
     m_tree.changed(node);
 }
 
@@ -41,7 +41,7 @@ void ScriptEditor::loadNodeIntoGrid()
     if (!node)
         return;
     const QString xml = node->payload.XML_insdie;
-    ItemCodec::load(m_grid, xml, [this, node, &xml](ItemCodec::ItemKind kind, const ItemCodec::ItemCodes &codes) {
+    ItemCodec::load(m_grid, xml, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
         if (codes.skip)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
@@ -49,16 +49,16 @@ void ScriptEditor::loadNodeIntoGrid()
     });
 }
 
-void ScriptEditor::retype(ItemCodec::ItemKind kind)
+void ScriptEditor::retype(ItemKind kind)
 {
     switch (kind) {
-    case ItemCodec::ItemKind::Group:
+    case ItemKind::Group:
         changeToGroup();
         break;
-    case ItemCodec::ItemKind::Step:
+    case ItemKind::Step:
         changeToNode();
         break;
-    case ItemCodec::ItemKind::Type3:
+    case ItemKind::Type3:
         ChangeToType3();
         break;
     }
@@ -72,42 +72,42 @@ TreeNode *ScriptEditor::siblingParent() const
 void ScriptEditor::addGroup()
 {
     // The name is read before anything else changes the grid.
-    const QString cellName = m_grid.cell(1, 1);
+    const QString cellName = m_grid.field(FieldRow::Text);
     const QString name = cellName.isEmpty() ? stamp("G_") : cellName;
-    addNodeAt(siblingParent(), Kind::Group, name, name, name);
+    addNodeAt(siblingParent(), ItemKind::Group, name, name, name);
 }
 
 void ScriptEditor::addChildGroup()
 {
     const QString description = stamp("G_");
-    addNodeAt(m_tree.selected(), Kind::Group, stamp("G_"), QString(), description);
+    addNodeAt(m_tree.selected(), ItemKind::Group, stamp("G_"), QString(), description);
 }
 
 void ScriptEditor::addNode()
 {
     const QString description = stamp("Node_");
-    addNodeAt(siblingParent(), Kind::Step, stamp("Node_"), QString(), description);
+    addNodeAt(siblingParent(), ItemKind::Step, stamp("Node_"), QString(), description);
 }
 
 void ScriptEditor::addChildNode()
 {
     const QString description = stamp("Node_");
-    addNodeAt(m_tree.selected(), Kind::Step, stamp("Node_"), QString(), description);
+    addNodeAt(m_tree.selected(), ItemKind::Step, stamp("Node_"), QString(), description);
 }
 
-void ScriptEditor::addNodeAt(TreeNode *parent, Kind kind, const QString &caption, const QString &text,
+void ScriptEditor::addNodeAt(TreeNode *parent, ItemKind kind, const QString &caption, const QString &text,
                              const QString &description)
 {
     TreeNode *node = m_tree.append(parent, caption);
     m_tree.reveal(node);
-    if (kind == Kind::Group)
+    if (kind == ItemKind::Group)
         SelectAsGroup(node);
     else
         SelectAsStep(node);
     // The new node's cells only now, so a commit of the node left carries only its own cells.
-    m_grid.setCell(1, 3, QLatin1String(kind == Kind::Group ? "1" : "2"));
-    m_grid.setCell(1, 1, text);
-    m_grid.setCell(1, 2, description);
+    m_grid.setField(FieldRow::ItemType, itemTypeCode(kind));
+    m_grid.setField(FieldRow::Text, text);
+    m_grid.setField(FieldRow::Description, description);
     m_tree.selectOnly(node);
 }
 
@@ -129,7 +129,7 @@ void ScriptEditor::changeToGroup()
 {
     if (!m_tree.selected())
         return;
-    m_grid.setCell(1, 3, QStringLiteral("1"));
+    m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
     SelectAsGroup(m_tree.selected());
 }
 
@@ -137,7 +137,7 @@ void ScriptEditor::changeToNode()
 {
     if (!m_tree.selected())
         return;
-    m_grid.setCell(1, 3, QStringLiteral("2"));
+    m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
     SelectAsStep(m_tree.selected());
 }
 
@@ -145,7 +145,7 @@ void ScriptEditor::ChangeToType3()
 {
     if (!m_tree.selected())
         return;
-    m_grid.setCell(1, 3, QStringLiteral("3"));
+    m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Type3));
     SelectAsGroup(m_tree.selected());
 }
 

@@ -49,12 +49,11 @@ public:
     void TreeView1Change() override;
 
 private:
-    enum class Kind { Group, Step };
     QString stamp(const char *prefix) const;
-    void addNodeAt(TreeNode *parent, Kind kind, const QString &caption, const QString &text,
+    void addNodeAt(TreeNode *parent, ItemKind kind, const QString &caption, const QString &text,
                    const QString &description);
     TreeNode *siblingParent() const;
-    void retype(ItemCodec::ItemKind kind);
+    void retype(ItemKind kind);
 
     ScriptTree &m_tree;
     PropertyGrid &m_grid;

@@ -92,13 +92,13 @@ void TestGridEditing::typedTextSurvivesAToolButton()
     TreeNode *group = m_window->tree().selected();
     m_window->action("Action_Add_Node")->trigger();
     TreeNode *step = m_window->tree().selected();
-    QVERIFY(GridTyping::type(m_window->StringGrid1, 1, 2, "Typed by hand"));
+    QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "Typed by hand"));
 
     QTest::mouseClick(this->button(qPrintable(button)), Qt::LeftButton);
     // Whatever the command did, the text is the step's: stored already, or
     // still in the grid and stored when the engineer moves on.
     if (m_window->tree().selected() == step) {
-        QCOMPARE(m_window->grid().cell(1, 2), "Typed by hand");
+        QCOMPARE(m_window->grid().field(FieldRow::Description), "Typed by hand");
         QVERIFY(m_window->grid().isDirty());
     }
     clickNode(group);
@@ -113,17 +113,17 @@ void TestGridEditing::typedTextSurvivesAToolButton()
 void TestGridEditing::escapePutsTheCellBack()
 {
     m_window->action("Action_Add_Node")->trigger();
-    const QString before = m_window->grid().cell(1, 2);
-    QLineEdit *editor = GridTyping::openEditor(m_window->StringGrid1, 1, 2);
+    const QString before = m_window->grid().field(FieldRow::Description);
+    QLineEdit *editor = GridTyping::openEditor(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description);
     QVERIFY(editor);
     QTest::keyClicks(editor, "half typed");
     QTest::keyClick(editor, Qt::Key_Home);
     QTest::keyClicks(editor, "the ");
-    QCOMPARE(m_window->grid().cell(1, 2), "the half typed"); // each key reaches the grid where it is typed
+    QCOMPARE(m_window->grid().field(FieldRow::Description), "the half typed"); // each key reaches the grid where it is typed
     QVERIFY(m_window->grid().isDirty());
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(m_window->grid().cell(1, 2), before);
-    QCOMPARE(m_window->StringGrid1->model()->index(2, 1).data().toString(), before);
+    QCOMPARE(m_window->grid().field(FieldRow::Description), before);
+    QCOMPARE(m_window->StringGrid1->model()->index(FieldRow::Description, PropertyGrid::ValueColumn).data().toString(), before);
 }
 
 void TestGridEditing::columnBorderDragsInTheTopRow()

@@ -11,14 +11,14 @@ void FakeInfTree::commitPendingEdits()
 
 void FakeInfTree::addGroup()
 {
-    QString name = m_grid.cell(1, 1);
+    QString name = m_grid.field(FieldRow::Text);
     if (name.isEmpty())
         name = QStringLiteral("G_120000.000");
     insertAfterSelected(false, true);
     GridLayouts::applyGroupLayout(m_grid);
-    m_grid.setCell(1, 1, name);
-    m_grid.setCell(1, 2, name);
-    m_grid.setCell(1, 3, QStringLiteral("1"));
+    m_grid.setField(FieldRow::Text, name);
+    m_grid.setField(FieldRow::Description, name);
+    m_grid.setField(FieldRow::ItemType, QStringLiteral("1"));
     log << QStringLiteral("addGroup ") + name;
 }
 
@@ -38,13 +38,13 @@ void FakeInfTree::outdent()
 
 void FakeInfTree::writeGridToNode()
 {
-    log << QStringLiteral("write ") + m_grid.cell(1, 1);
+    log << QStringLiteral("write ") + m_grid.field(FieldRow::Text);
     if (m_selected < 0)
         return;
     m_grid.clearDirty();
     Node &node = m_nodes[m_selected];
     node.item = m_grid;
-    node.caption = node.isGroup ? m_grid.cell(1, 1) : m_grid.cell(1, 2);
+    node.caption = node.isGroup ? m_grid.field(FieldRow::Text) : m_grid.field(FieldRow::Description);
 }
 
 void FakeInfTree::updateNodeIcon()
@@ -55,14 +55,14 @@ void FakeInfTree::updateNodeIcon()
 void FakeInfTree::addNode()
 {
     insertAfterSelected(false, false);
-    m_grid.setCell(1, 3, QStringLiteral("2"));
+    m_grid.setField(FieldRow::ItemType, QStringLiteral("2"));
     log << QStringLiteral("addNode");
 }
 
 void FakeInfTree::addChildNode()
 {
     insertAfterSelected(true, false);
-    m_grid.setCell(1, 3, QStringLiteral("2"));
+    m_grid.setField(FieldRow::ItemType, QStringLiteral("2"));
     log << QStringLiteral("addChildNode");
 }
 
@@ -125,7 +125,7 @@ void FakeInfTree::appendRows(const QList<int> &children, QStringList &rows) cons
         const QString parentCaption = n.parent < 0 ? QString() : m_nodes[n.parent].caption;
         rows << QStringLiteral("%1 | %2 | %3 | %4")
                     .arg(n.caption, n.isGroup ? QStringLiteral("group") : QStringLiteral("step"), parentCaption,
-                         n.isGroup ? QString() : n.item.cell(2, 19));
+                         n.isGroup ? QString() : n.item.slotContent(3));
         appendRows(m_children[index], rows);
     }
 }

@@ -120,8 +120,8 @@ void TestInfConversion::textWithoutHeader()
     convert(tree, QStringLiteral("a=1\nb=x"));
     QCOMPARE(tree.rows(), (QStringList{"G_120000.000 | group |  | ", ":a | step | G_120000.000 | 11:ReadInteger",
                                        ":b | step | G_120000.000 | 13:ReadString"}));
-    QCOMPARE(tree.node(1).item.cell(1, 9), "_a");
-    QCOMPARE(tree.node(1).item.cell(2, 21), "");
+    QCOMPARE(tree.node(1).item.field(FieldRow::FieldName), "_a");
+    QCOMPARE(tree.node(1).item.slotContent(5), "");
 }
 
 void TestInfConversion::paddedFirstHeader()
@@ -153,7 +153,7 @@ void TestInfConversion::commentsAfterHeadersAndKeys()
                               "empty | group |  | ",
                           }));
     QCOMPARE(tree.errors.size(), 1);
-    QCOMPARE(tree.node(2).item.cell(2, 17), "[\"This is a test  ; name=value comment\"]");
+    QCOMPARE(tree.node(2).item.slotContent(1), "[\"This is a test  ; name=value comment\"]");
 }
 
 void TestInfConversion::indentedHeadersAndCommentsBeforeTheFirst()

@@ -10,7 +10,7 @@ namespace {
 
 void addGroupNamed(FakeInfTree &tree, const QString &name)
 {
-    tree.grid().setCell(1, 1, name);
+    tree.grid().setField(FieldRow::Text, name);
     tree.addGroup();
     tree.writeGridToNode();
     tree.log.clear();
@@ -60,8 +60,8 @@ void TestInfStepBuilder::firstStepIsChildThenSiblings()
 
     QCOMPARE(tree.rows(), (QStringList{"g | group |  | ", "g:a | step | g | 11:ReadInteger",
                                        "g:b | step | g | 03:WriteString"}));
-    QCOMPARE(tree.node(1).item.cell(1, 9), "g_a");
-    QCOMPARE(tree.node(2).item.cell(2, 23), "x");
+    QCOMPARE(tree.node(1).item.field(FieldRow::FieldName), "g_a");
+    QCOMPARE(tree.node(2).item.slotContent(7), "x");
 }
 
 void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
@@ -72,8 +72,8 @@ void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
     addGroupNamed(tree, QStringLiteral("g"));
     InfScanState state{QStringLiteral("g"), true};
     BuildReadStep(tree, state.SectionName, QStringLiteral("v=1,5"), state);
-    QCOMPARE(tree.node(1).item.cell(1, 7), "KRX_INF.dll");
-    QCOMPARE(tree.node(1).item.cell(2, 19), "12:ReadFloat");
+    QCOMPARE(tree.node(1).item.field(FieldRow::ItemCommand), "KRX_INF.dll");
+    QCOMPARE(tree.node(1).item.slotContent(3), "12:ReadFloat");
 }
 
 VELBROOK_TEST_CLASS(TestInfStepBuilder)

@@ -190,8 +190,8 @@ void TestInfStepCells::cells()
     QFETCH(QStringList, expected);
 
     const PropertyGrid grid = stepGrid(kind, section, line, separator);
-    const QStringList actual = {grid.cell(1, 2),  grid.cell(1, 9),  grid.cell(2, 17), grid.cell(2, 19),
-                                grid.cell(2, 21), grid.cell(2, 22), grid.cell(2, 23), grid.cell(2, 24)};
+    const QStringList actual = {grid.field(FieldRow::Description),  grid.field(FieldRow::FieldName),  grid.slotContent(1), grid.slotContent(3),
+                                grid.slotContent(5), grid.slotContent(6), grid.slotContent(7), grid.slotContent(8)};
     QCOMPARE(actual, expected);
 }
 

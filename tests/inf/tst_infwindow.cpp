@@ -160,7 +160,7 @@ void TestInfWindow::pendingEditsStayWithTheirNode()
     m_form->action("Action_Add_Node")->trigger();
     TreeNode *before = m_form->tree().selected();
     QAbstractItemModel *grid = m_form->StringGrid1->model();
-    grid->setData(grid->index(8, 1), "edited", Qt::EditRole);
+    grid->setData(grid->index(FieldRow::FailAction, PropertyGrid::ValueColumn), "edited", Qt::EditRole);
     m_form->action("Action_process_inf")->trigger();
     const QString stored = before->payload.XML_insdie;
     QVERIFY(stored.contains("<FailAction>edited</FailAction>"));

@@ -18,7 +18,7 @@ private slots:
 void TestGridLayouts::stepLayoutWritesLabelsAndMinMax()
 {
     PropertyGrid grid;
-    grid.setCell(1, 5, "kept");
+    grid.setField(FieldRow::ItemSection1, "kept");
     GridLayouts::applyStepLayout(grid);
     QCOMPARE(grid.cell(0, 1), "Text");
     QCOMPARE(grid.cell(0, 15), "FieldType");
@@ -27,9 +27,9 @@ void TestGridLayouts::stepLayoutWritesLabelsAndMinMax()
     QCOMPARE(grid.cell(2, 16), "Content");
     QCOMPARE(grid.cell(0, 17), "i1");
     QCOMPARE(grid.cell(0, 25), "i9");
-    QCOMPARE(grid.cell(1, 17), "Min");
-    QCOMPARE(grid.cell(1, 18), "Max");
-    QCOMPARE(grid.cell(1, 5), "kept");
+    QCOMPARE(grid.slotDescription(1), "Min");
+    QCOMPARE(grid.slotDescription(2), "Max");
+    QCOMPARE(grid.field(FieldRow::ItemSection1), "kept");
     QVERIFY(!grid.isDirty());
 }
 
@@ -38,11 +38,11 @@ void TestGridLayouts::groupLayoutKeepsFourFieldsAndRow16()
     PropertyGrid grid;
     GridLayouts::applyInfStepTemplate(grid, false);
     GridLayouts::applyStepLayout(grid);
-    grid.setCell(1, 1, "name");
+    grid.setField(FieldRow::Text, "name");
     GridLayouts::applyGroupLayout(grid);
     QCOMPARE(grid.cell(0, 4), "Skip");
-    QCOMPARE(grid.cell(1, 4), "1");
-    QCOMPARE(grid.cell(1, 1), "name");
+    QCOMPARE(grid.field(FieldRow::Skip), "1");
+    QCOMPARE(grid.field(FieldRow::Text), "name");
     for (int row = 5; row <= 15; ++row) {
         QVERIFY(grid.cell(0, row).isEmpty());
         QVERIFY(grid.cell(1, row).isEmpty());
@@ -60,7 +60,7 @@ void TestGridLayouts::stepLayoutAfterGroupRestoresLabels()
     GridLayouts::applyGroupLayout(grid);
     GridLayouts::applyStepLayout(grid);
     QCOMPARE(grid.cell(0, 5), "ItemSection1");
-    QVERIFY(grid.cell(1, 5).isEmpty());
+    QVERIFY(grid.field(FieldRow::ItemSection1).isEmpty());
 }
 
 void TestGridLayouts::infTemplateGuard_data()
@@ -78,14 +78,14 @@ void TestGridLayouts::infTemplateGuard()
     QFETCH(QString, itemType);
     QFETCH(bool, applies);
     PropertyGrid grid;
-    grid.setCell(1, 3, itemType);
+    grid.setField(FieldRow::ItemType, itemType);
     GridLayouts::applyInfStepTemplate(grid, false);
     QCOMPARE(grid.isDirty(), applies);
-    QCOMPARE(grid.cell(1, 2), applies ? QString("read int") : QString());
+    QCOMPARE(grid.field(FieldRow::Description), applies ? QString("read int") : QString());
     if (applies) {
-        QCOMPARE(grid.cell(2, 20), "['&var:file_name']");
-        QCOMPARE(grid.cell(2, 24), "-1");
-        QCOMPARE(grid.cell(1, 25), "P9 StrProc");
+        QCOMPARE(grid.slotContent(4), "['&var:file_name']");
+        QCOMPARE(grid.slotContent(8), "-1");
+        QCOMPARE(grid.slotDescription(9), "P9 StrProc");
     }
 }
 
@@ -93,9 +93,9 @@ void TestGridLayouts::infTemplateStationLibrary()
 {
     PropertyGrid grid;
     GridLayouts::applyInfStepTemplate(grid, true);
-    QCOMPARE(grid.cell(1, 7), "KRX_INF.dll");
+    QCOMPARE(grid.field(FieldRow::ItemCommand), "KRX_INF.dll");
     GridLayouts::applyInfStepTemplate(grid, false);
-    QCOMPARE(grid.cell(1, 7), "VOXA_INF.dll");
+    QCOMPARE(grid.field(FieldRow::ItemCommand), "VOXA_INF.dll");
 }
 
 QTEST_APPLESS_MAIN(TestGridLayouts)

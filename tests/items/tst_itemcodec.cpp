@@ -6,14 +6,12 @@
 
 #include <QtTest>
 
-using ItemCodec::ItemKind;
-
 namespace {
 
 // A grid laid out the way the tree's type changes lay it out for each kind.
 void retypeLikeTheTree(PropertyGrid &grid, ItemKind kind)
 {
-    grid.setCell(1, 3, kind == ItemKind::Group ? "1" : kind == ItemKind::Step ? "2" : "3");
+    grid.setField(FieldRow::ItemType, kind == ItemKind::Group ? "1" : kind == ItemKind::Step ? "2" : "3");
     if (kind == ItemKind::Step)
         GridLayouts::applyStepLayout(grid);
     else
@@ -101,10 +99,10 @@ void TestItemCodec::writeByKind()
     QFETCH(bool, hasParameter);
     QFETCH(QString, caption);
     PropertyGrid grid;
-    grid.setCell(1, 1, "text");
-    grid.setCell(1, 2, "description");
-    grid.setCell(1, 3, itemType);
-    grid.setCell(1, 17, "Low");
+    grid.setField(FieldRow::Text, "text");
+    grid.setField(FieldRow::Description, "description");
+    grid.setField(FieldRow::ItemType, itemType);
+    grid.setSlotDescription(1, "Low");
     const ItemCodec::WrittenItem item = ItemCodec::write(grid);
     QCOMPARE(item.xml.contains("<Parameter>"), hasParameter);
     QCOMPARE(item.caption.value_or("-"), caption);
@@ -118,7 +116,7 @@ void TestItemCodec::writeWithEmptyMarkerAndGroup()
     PropertyGrid grid;
     grid.setDirty();
     GridLayouts::applyGroupLayout(grid);
-    grid.setCell(1, 3, "1");
+    grid.setField(FieldRow::ItemType, "1");
     const QString xml = ItemCodec::write(grid).xml;
     QVERIFY(xml.startsWith("<Item><Text/><Description/><ItemType>1</ItemType><Skip>1</Skip><ItemSection1/>"));
     QVERIFY(xml.endsWith("<FieldType/></Item>"));
@@ -144,10 +142,10 @@ void TestItemCodec::loadChoosesLayout()
     GridLayouts::applyStepLayout(grid);
     load(grid, "<Item><Text>T</Text><ItemType>" + itemType + "</ItemType><Skip/></Item>");
     QCOMPARE(grid.cell(0, 5), row5Label);
-    QCOMPARE(grid.cell(1, 3), itemType);
-    QCOMPARE(grid.cell(1, 1), "T");
+    QCOMPARE(grid.field(FieldRow::ItemType), itemType);
+    QCOMPARE(grid.field(FieldRow::Text), "T");
     if (row5Label.isEmpty())
-        QCOMPARE(grid.cell(1, 4), "1"); // an empty Skip keeps the group layout's "1"
+        QCOMPARE(grid.field(FieldRow::Skip), "1"); // an empty Skip keeps the group layout's "1"
 }
 
 void TestItemCodec::loadCells_data()
@@ -199,7 +197,7 @@ void TestItemCodec::loadDoesNotLeakPreviousItem()
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
     load(grid, stepXml("<FailAction>stop</FailAction>", "<Parameter><i5><Content>s</Content></i5></Parameter>"));
-    QCOMPARE(grid.cell(1, 8), "stop");
+    QCOMPARE(grid.field(FieldRow::FailAction), "stop");
     load(grid, stepXml("<Text>second</Text>"));
     const QString xml = ItemCodec::write(grid).xml;
     QVERIFY(xml.contains("<FailAction/>"));
@@ -213,7 +211,7 @@ void TestItemCodec::loadAndWriteNormalise()
     PropertyGrid source;
     GridLayouts::applyStepLayout(source);
     GridLayouts::applyInfStepTemplate(source, true);
-    source.setCell(1, 17, "Low");
+    source.setSlotDescription(1, "Low");
     const QString stored = ItemCodec::write(source).xml;
     load(grid, stored);
     QCOMPARE(ItemCodec::write(grid).xml, stored);
@@ -255,14 +253,14 @@ void TestItemCodec::writeCarriesAnyCellText()
     QFETCH(QString, loaded);
     PropertyGrid source;
     GridLayouts::applyStepLayout(source);
-    source.setCell(1, 3, "2");
-    source.setCell(1, 2, cell);
-    source.setCell(2, 23, cell);
+    source.setField(FieldRow::ItemType, "2");
+    source.setField(FieldRow::Description, cell);
+    source.setSlotContent(7, cell);
     const QString xml = ItemCodec::write(source).xml;
     PropertyGrid grid;
     load(grid, xml);
-    QCOMPARE(grid.cell(1, 2), loaded);
-    QCOMPARE(grid.cell(2, 23), loaded);
+    QCOMPARE(grid.field(FieldRow::Description), loaded);
+    QCOMPARE(grid.slotContent(7), loaded);
 }
 
 void TestItemCodec::parseRules_data()

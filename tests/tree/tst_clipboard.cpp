@@ -125,8 +125,8 @@ struct Window
             else
                 editor.addNode();
             GridLayouts::applyInfStepTemplate(form.grid(), false);
-            form.grid().setCell(1, 2, description);
-            form.grid().setCell(2, 23, value);
+            form.grid().setField(FieldRow::Description, description);
+            form.grid().setSlotContent(7, value);
             editor.writeGridToNode();
         });
     }
@@ -134,7 +134,7 @@ struct Window
     void addGroup(const QString &name)
     {
         form.runHandler([&] {
-            form.grid().setCell(1, 1, name);
+            form.grid().setField(FieldRow::Text, name);
             form.editor().addGroup();
             form.editor().writeGridToNode();
         });
@@ -272,7 +272,7 @@ void TestClipboard::pasteNormalisesEachItem()
     QVERIFY(pastedStep->payload.XML_insdie.contains("<i1><Content/><Description>Min</Description></i1>"));
     QCOMPARE(pastedStep->imageIndex, 2);
     QCOMPARE(editing.tree.selected(), pastedStep);
-    QCOMPARE(editing.grid.cell(1, 2), "Tom & Jerry");
+    QCOMPARE(editing.grid.field(FieldRow::Description), "Tom & Jerry");
     QVERIFY(!editing.grid.isDirty());
 }
 
@@ -369,7 +369,7 @@ void TestClipboard::copyWalksTheSubtreeTopToBottom()
     QCOMPARE(text.value_or("none"), group("G", subItem({group("A"), step("A1")})));
     QCOMPARE(editing.tree.selected(), a1);
     QCOMPARE(editing.tree.selectionList(), QList<TreeNode *>{a1});
-    QCOMPARE(editing.grid.cell(1, 2), "A1");
+    QCOMPARE(editing.grid.field(FieldRow::Description), "A1");
 }
 
 void TestClipboard::copyTakesGroupTextBeforeCommittingEdits()
@@ -378,7 +378,7 @@ void TestClipboard::copyTakesGroupTextBeforeCommittingEdits()
     TreeNode *g = editing.add(nullptr, "G", group("G"));
     editing.add(g, "S", step("S"));
     editing.tree.selectOnly(g);
-    editing.grid.setCell(1, 1, "edited");
+    editing.grid.setField(FieldRow::Text, "edited");
     editing.grid.setDirty();
 
     const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
@@ -433,7 +433,7 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     const TreeNode *pasted = tree.topLevel(0)->child(1);
     QCOMPARE(itemsOf(pasted), originals);
     QCOMPARE(tree.selected(), pasted->child(2));
-    QCOMPARE(window.form.grid().cell(1, 2), "read C");
+    QCOMPARE(window.form.grid().field(FieldRow::Description), "read C");
     // the view follows the selection once the command ends
     QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), pasted->child(2));
 }
@@ -463,7 +463,7 @@ void TestClipboard::copyStepLeavesPendingEditsAndSelection()
     TreeNode *stepNode = window.form.tree().selected();
     const QString stored = stepNode->payload.XML_insdie;
     QAbstractItemModel *gridModel = window.form.StringGrid1->model();
-    QVERIFY(gridModel->setData(gridModel->index(2, 1), "pending"));
+    QVERIFY(gridModel->setData(gridModel->index(FieldRow::Description, PropertyGrid::ValueColumn), "pending"));
     QVERIFY(window.form.grid().isDirty());
 
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_C));
@@ -482,7 +482,7 @@ void TestClipboard::gridCellEditorIgnoresCopyAndPaste()
     window.addStep(false, "read A", "1");
     const int nodes = window.form.tree().count();
     QTableView *grid = window.form.StringGrid1;
-    const QModelIndex cell = grid->model()->index(2, 1);
+    const QModelIndex cell = grid->model()->index(FieldRow::Description, PropertyGrid::ValueColumn);
     grid->setFocus();
     grid->setCurrentIndex(cell);
     grid->edit(cell);

@@ -644,7 +644,7 @@ Expected RandomWalk::retype(Op op, const Snapshot &before)
     trigger(toGroup ? "Action_change_to_group" : "Action_change_to_Node");
     Expected expected;
     expected.check = [this, toGroup, selected = before.selected](const Snapshot &, const Snapshot &) -> QString {
-        if (selected && m_form.grid().cell(1, 3) != QLatin1String(toGroup ? "1" : "2"))
+        if (selected && m_form.grid().field(FieldRow::ItemType) != QLatin1String(toGroup ? "1" : "2"))
             return QStringLiteral("the grid does not show the new type");
         return {};
     };
@@ -653,7 +653,7 @@ Expected RandomWalk::retype(Op op, const Snapshot &before)
 
 Expected RandomWalk::write(const Snapshot &before)
 {
-    const QString type = m_form.grid().cell(1, 3);
+    const QString type = m_form.grid().field(FieldRow::ItemType);
     trigger("Action_create_node_from_table_to_xml");
     Expected expected;
     expected.writesSelected = true;
@@ -676,7 +676,7 @@ Expected RandomWalk::editCell()
                                        QStringLiteral("esc\u001b[0m")};
     const PropertyGrid &grid = m_form.grid();
     QList<QPoint> cells{{1, 1}, {1, 2}};
-    const bool group = grid.cell(1, 3).contains('1');
+    const bool group = grid.field(FieldRow::ItemType).contains('1');
     for (int row = 5; row <= PropertyGrid::LastFieldRow && !group; ++row) {
         if (!grid.cell(0, row).isEmpty())
             cells << QPoint(1, row);
@@ -700,7 +700,7 @@ Expected RandomWalk::editCell()
 Expected RandomWalk::typeCell(const Snapshot &before)
 {
     // The caption cells: every kind of item has them, and no layout writes them.
-    const QPoint cell = below(2) ? QPoint(1, 1) : QPoint(1, 2);
+    const QPoint cell = QPoint(PropertyGrid::ValueColumn, below(2) ? FieldRow::Text : FieldRow::Description);
     const QString text = QStringLiteral("typed %1").arg(++m_typedCount);
     note(QStringLiteral("(%1,%2) \"%3\", editor left open").arg(cell.x()).arg(cell.y()).arg(text));
     Expected expected;

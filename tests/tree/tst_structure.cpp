@@ -294,7 +294,7 @@ void TestStructure::deleteSelected()
     QCOMPARE(m_form->tree().selected(), node(selectedAfter));
     if (!selectedAfter.isEmpty()) {
         // Selected through the selection-change path: the grid shows it.
-        QCOMPARE(m_form->grid().cell(1, 1), selectedAfter);
+        QCOMPARE(m_form->grid().field(FieldRow::Text), selectedAfter);
         QCOMPARE(m_view->currentIndex(), indexOf(selectedAfter));
     }
     QTRY_COMPARE(m_form->focusWidget(), m_view);
@@ -334,7 +334,7 @@ void TestStructure::removedSelectedNodeTakesItsEditsAlong()
     for (const char *caption : {"A", "B", "C"})
         items[caption] = node(caption)->payload.XML_insdie;
     select(removed);
-    m_form->grid().setCell(1, 2, QStringLiteral("pending edit"));
+    m_form->grid().setField(FieldRow::Description, QStringLiteral("pending edit"));
     m_form->grid().setDirty();
 
     trigger(qPrintable(action));
@@ -345,7 +345,7 @@ void TestStructure::removedSelectedNodeTakesItsEditsAlong()
         if (TreeNode *n = node(caption))
             QCOMPARE(n->payload.XML_insdie, items[caption]);
     }
-    QCOMPARE(m_form->grid().cell(1, 2), selectedLater);
+    QCOMPARE(m_form->grid().field(FieldRow::Description), selectedLater);
     QVERIFY(!m_form->grid().isDirty());
 }
 
@@ -468,7 +468,7 @@ void TestStructure::moveKeepsPendingEditsWithTheNode()
     const QString itemOfA = node("A")->payload.XML_insdie;
     const QString itemOfC = node("C")->payload.XML_insdie;
     select("B");
-    m_form->grid().setCell(1, 2, QStringLiteral("pending edit"));
+    m_form->grid().setField(FieldRow::Description, QStringLiteral("pending edit"));
     m_form->grid().setDirty();
 
     trigger("Action_Indent");
@@ -489,7 +489,7 @@ void TestStructure::clearWhileDirtyThenAddStoresNothing()
 {
     build("A(A1) B");
     select("A1");
-    m_form->grid().setCell(1, 2, QStringLiteral("pending edit"));
+    m_form->grid().setField(FieldRow::Description, QStringLiteral("pending edit"));
     m_form->grid().setDirty();
 
     trigger("Action_TreeView_Clear");
@@ -498,7 +498,7 @@ void TestStructure::clearWhileDirtyThenAddStoresNothing()
     QCOMPARE(m_form->treeModel()->rowCount(), 0);
     // The grid is left as it was.
     QVERIFY(m_form->grid().isDirty());
-    QCOMPARE(m_form->grid().cell(1, 2), QStringLiteral("pending edit"));
+    QCOMPARE(m_form->grid().field(FieldRow::Description), QStringLiteral("pending edit"));
 
     trigger("Action_Add_Node");
     QCOMPARE(m_form->tree().count(), 1);

@@ -30,10 +30,10 @@ struct Window
     ScriptTree &tree() { return form.tree(); }
     PropertyGrid &grid() { return form.grid(); }
     // Types into a cell through the grid's own model, as the cell editor does.
-    void edit(int column, int row, const QString &text)
+    void editField(int row, const QString &text)
     {
         QAbstractItemModel *model = form.StringGrid1->model();
-        model->setData(model->index(row, column), text, Qt::EditRole);
+        model->setData(model->index(row, PropertyGrid::ValueColumn), text, Qt::EditRole);
     }
     QPoint pointOf(const TreeNode *node)
     {
@@ -62,8 +62,8 @@ struct Window
     {
         tree().selectOnly(parent);
         run(parent ? "Action_Add_child_Node" : "Action_Add_Node");
-        edit(1, 2, description);
-        edit(1, 4, "1");
+        editField(FieldRow::Description, description);
+        editField(FieldRow::Skip, "1");
         run("Action_create_node_from_table_to_xml");
         return tree().selected();
     }
@@ -128,7 +128,7 @@ void TestTree::addOperations()
     w.writtenStep(second, "inner");
     w.writtenStep(nullptr, "third");
     w.tree().selectOnly(second);
-    w.grid().setCell(1, 1, QString());
+    w.grid().setField(FieldRow::Text, QString());
 
     w.run(qPrintable(action));
     TreeNode *added = w.tree().selected();
@@ -137,9 +137,9 @@ void TestTree::addOperations()
     QCOMPARE(added->row(), child ? 1 : 3); // after the last sibling, not after the selected node
     QCOMPARE(added->imageIndex, 0);
     QVERIFY(added->payload.XML_insdie.isEmpty());
-    QCOMPARE(w.grid().cell(1, 3), itemType);
-    QCOMPARE(w.grid().cell(1, 1), text);
-    QCOMPARE(w.grid().cell(1, 2), description);
+    QCOMPARE(w.grid().field(FieldRow::ItemType), itemType);
+    QCOMPARE(w.grid().field(FieldRow::Text), text);
+    QCOMPARE(w.grid().field(FieldRow::Description), description);
     QVERIFY(!w.grid().isDirty());
     QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{added});
     QCOMPARE(w.form.TreeView1->currentIndex(), w.form.treeModel()->indexOf(added));
@@ -149,10 +149,10 @@ void TestTree::addOperations()
 void TestTree::addGroupUsesCellTextExactly()
 {
     Window w;
-    w.grid().setCell(1, 1, " Power Supply ");
+    w.grid().setField(FieldRow::Text, " Power Supply ");
     w.run("Action_Add_Group");
     QCOMPARE(w.tree().selected()->caption, " Power Supply ");
-    QCOMPARE(w.grid().cell(1, 2), " Power Supply ");
+    QCOMPARE(w.grid().field(FieldRow::Description), " Power Supply ");
     QCOMPARE(w.tree().topLevelCount(), 1); // nothing selected: a top-level node
 }
 
@@ -160,7 +160,7 @@ void TestTree::addCommitsPendingEditsOfTheNodeLeft()
 {
     Window w;
     TreeNode *step = w.writtenStep(nullptr, "step");
-    w.edit(1, 8, "stop");
+    w.editField(FieldRow::FailAction, "stop");
     QVERIFY(w.grid().isDirty());
     w.run("Action_Add_Group");
     QVERIFY(step->payload.XML_insdie.contains("<FailAction>stop</FailAction>"));
@@ -176,7 +176,7 @@ void TestTree::typeChangeAloneStoresNothing()
     w.run("Action_update_node_icon");
     const QString stored = step->payload.XML_insdie;
     w.run("Action_change_to_group");
-    QCOMPARE(w.grid().cell(1, 3), "1");
+    QCOMPARE(w.grid().field(FieldRow::ItemType), "1");
     QVERIFY(!w.grid().isDirty());
     w.writtenStep(nullptr, "other");
     QCOMPARE(step->payload.XML_insdie, stored);
@@ -235,7 +235,7 @@ void TestTree::iconRefreshReadsTheStoredText()
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 3);
     // a value XML cannot carry is written as U+FFFD, so the stored text still parses
-    w.edit(1, 8, QString(QChar(1)));
+    w.editField(FieldRow::FailAction, QString(QChar(1)));
     w.run("Action_create_node_from_table_to_xml");
     QVERIFY(step->payload.XML_insdie.contains(QChar(QChar::ReplacementCharacter)));
     QCOMPARE(nodePictureForItem(step->payload.XML_insdie), std::optional<int>(2));
@@ -254,7 +254,7 @@ void TestTree::groupNodeAutoWalksNodesWithChildren()
     w.run("Action_Group_Node_auto");
     QCOMPARE(w.form.Memo1->document()->lastBlock().text(), "5");
     QCOMPARE(w.tree().selected(), b);
-    QCOMPARE(w.grid().cell(1, 4), "1");
+    QCOMPARE(w.grid().field(FieldRow::Skip), "1");
     QCOMPARE(w.grid().cell(0, 5), "");
     QVERIFY(b->payload.XML_insdie.contains("<ItemType>2</ItemType>")); // the walk writes nothing
 }
@@ -296,15 +296,15 @@ void TestTree::mouseSelectionRunsThePathOncePerChange()
     TreeNode *b = w.writtenStep(nullptr, "b");
     w.click(a);
     QCOMPARE(w.tree().selected(), a);
-    QCOMPARE(w.grid().cell(1, 2), "a");
-    w.edit(1, 8, "edited");
+    QCOMPARE(w.grid().field(FieldRow::Description), "a");
+    w.editField(FieldRow::FailAction, "edited");
     w.click(a); // re-selection: no commit
     QVERIFY(w.grid().isDirty());
     QVERIFY(!a->payload.XML_insdie.contains("edited"));
     w.click(b);
     QVERIFY(a->payload.XML_insdie.contains("<FailAction>edited</FailAction>"));
-    QCOMPARE(w.grid().cell(1, 2), "b");
-    QCOMPARE(w.grid().cell(1, 8), ""); // b's own (empty) value, not a's
+    QCOMPARE(w.grid().field(FieldRow::Description), "b");
+    QCOMPARE(w.grid().field(FieldRow::FailAction), ""); // b's own (empty) value, not a's
     QVERIFY(!b->payload.XML_insdie.contains("edited"));
 }
 
@@ -317,7 +317,7 @@ void TestTree::keyboardSelectionLoadsTheItem()
     w.form.TreeView1->setFocus();
     QTest::keyClick(w.form.TreeView1, Qt::Key_Down);
     QCOMPARE(w.tree().selected()->caption, "b");
-    QCOMPARE(w.grid().cell(1, 2), "b");
+    QCOMPARE(w.grid().field(FieldRow::Description), "b");
 }
 
 void TestTree::keyReachesARowCutOffAtTheRightEdge()
@@ -335,7 +335,7 @@ void TestTree::keyReachesARowCutOffAtTheRightEdge()
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(w.tree().selected(), last);
-    QCOMPARE(w.grid().cell(1, 2), "11");
+    QCOMPARE(w.grid().field(FieldRow::Description), "11");
     QCOMPARE(ScriptTreeModel::nodeOf(view->currentIndex()), last);
 }
 
@@ -392,7 +392,7 @@ void TestTree::loadErrorKeepsGridAndWindowUsable()
     QTest::mouseClick(w.form.TreeView1->viewport(), Qt::LeftButton, {}, badPoint);
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().contains("line 1"), qPrintable(answers.texts.first()));
-    QCOMPARE(w.grid().cell(1, 2), "a");
+    QCOMPARE(w.grid().field(FieldRow::Description), "a");
     QCOMPARE(w.tree().selected(), bad);
     // The tree, its list and the view agree on the clicked node, so the
     // multi-delete removes what the engineer sees selected.
@@ -438,7 +438,7 @@ void TestTree::collapsingMovesTheSelectionToTheCollapsedNode()
     TreeNode *group = w.writtenStep(nullptr, "group");
     TreeNode *inner = w.writtenStep(group, "inner");
     w.click(inner);
-    w.edit(1, 8, "pending");
+    w.editField(FieldRow::FailAction, "pending");
     QTest::mouseClick(w.form.TreeView1->viewport(), Qt::LeftButton, {},
                       TreeRowPoints::branch(w.form.TreeView1, w.form.treeModel()->indexOf(group)));
     QVERIFY(!group->expanded);
@@ -446,7 +446,7 @@ void TestTree::collapsingMovesTheSelectionToTheCollapsedNode()
     QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{group});
     QCOMPARE(w.shownSelection(), QList<TreeNode *>{group});
     QVERIFY(inner->payload.XML_insdie.contains("<FailAction>pending</FailAction>")); // committed on leave
-    QCOMPARE(w.grid().cell(1, 2), "group");
+    QCOMPARE(w.grid().field(FieldRow::Description), "group");
     MessageBoxAnswers answers({QMessageBox::Yes});
     w.run("Action_delete");
     QCOMPARE(answers.texts, QStringList{"Delete them all?"});
