@@ -1,7 +1,7 @@
 # Fails when a source folder includes a header of a folder above it:
-# app -> about -> inf -> tree -> items -> base, each using only those after it.
+# app -> about -> document -> inf -> tree -> items -> base, each using only those after it.
 # Run as: cmake -DSOURCE_DIR=<src> -P IncludeOrder.cmake
-set(layers app about inf tree items base)
+set(layers app about document inf tree items base)
 set(faults "")
 foreach(folder IN LISTS layers)
   list(FIND layers ${folder} rank)

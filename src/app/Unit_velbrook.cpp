@@ -52,7 +52,7 @@ bool isCopyOrPaste(const QKeyEvent *key)
 } // namespace
 
 TForm_Velbrook::TForm_Velbrook(QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), m_boxes(this, [this] { TreeView1->setFocus(); })
 {
     setObjectName(QStringLiteral("Form_Velbrook"));
     setWindowIcon(ImageList::programIcon());
@@ -96,12 +96,12 @@ void TForm_Velbrook::buildControls()
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
     TreeView1 = new ScriptTreeView(Panel1);
-    m_treeModel = new ScriptTreeModel(m_tree, this);
+    m_treeModel = new ScriptTreeModel(m_document.tree(), this);
     TreeView1->setModel(m_treeModel);
     connectTree();
     connectTreeDrops();
 
-    m_gridModel = new StringGridModel(m_grid, this);
+    m_gridModel = new StringGridModel(m_document.grid(), this);
     StringGrid1 = new QTableView(Panel1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setModel(m_gridModel);
@@ -340,7 +340,7 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
 void TForm_Velbrook::syncViews()
 {
     m_gridModel->refresh();
-    TreeView1->showSelection(m_tree.selected(), m_tree.selectionList());
+    TreeView1->showSelection(m_document.tree().selected(), m_document.tree().selectionList());
 }
 
 void TForm_Velbrook::FormCreate()
@@ -352,7 +352,7 @@ void TForm_Velbrook::FormCreate()
     // drops of its own, go to MainWindowProc through the window's event filter.
     setAcceptDrops(true);
     // The paste depth flag starts here too.
-    m_pasteDepth = 0;
+    m_document.resetPasteDepth();
     Action_Build_basic_nodeExecute();
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/DocumentMessageBoxes.h"
 #include "app/LookManager.h"
-#include "items/PropertyGrid.h"
-#include "tree/ScriptEditor.h"
-#include "tree/ScriptTree.h"
+#include "document/ScriptDocument.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -18,8 +17,6 @@ class QSplitter;
 class QTableView;
 class QToolBar;
 class GridCellDelegate;
-class InfStepTarget;
-struct InfScanState;
 class ScriptTreeModel;
 class ScriptTreeView;
 class StringGridModel;
@@ -34,9 +31,10 @@ public:
     ~TForm_Velbrook() override;
 
     QAction *action(const QString &name) const;
-    PropertyGrid &grid() { return m_grid; }
-    ScriptTree &tree() { return m_tree; }
-    ScriptEditor &editor() { return m_editor; }
+    ScriptDocument &document() { return m_document; }
+    PropertyGrid &grid() { return m_document.grid(); }
+    ScriptTree &tree() { return m_document.tree(); }
+    ScriptEditor &editor() { return m_document.editor(); }
     ScriptTreeModel *treeModel() const { return m_treeModel; }
 
     // Runs a handler under the default error box, then lets the views show
@@ -86,8 +84,7 @@ public:
     // --- INF conversion
     void Action_process_infExecute();
     void Action_process_write_infExecute();
-    using StepBuilder = void (*)(InfStepTarget &, const QString &, const QString &, InfScanState &);
-    void ScanInfSelection(StepBuilder builder);
+    void ScanInfSelection(ScriptDocument::StepBuilder builder);
 
     // --- INF text intake
     void Action_load_inf_from_fileExecute();
@@ -113,13 +110,11 @@ private:
     void connectTreeDrops();
 
     LookManager m_looks;
-    PropertyGrid m_grid;
-    ScriptTree m_tree;
-    ScriptEditor m_editor{m_tree, m_grid};
+    DocumentMessageBoxes m_boxes;
+    ScriptDocument m_document{m_boxes};
     StringGridModel *m_gridModel = nullptr;
     GridCellDelegate *m_gridCells = nullptr;
     ScriptTreeModel *m_treeModel = nullptr;
-    qint8 m_pasteDepth = 0;
     int m_handlerDepth = 0;
 
 public:

@@ -1,8 +1,6 @@
 // Clipboard exchange: each of the two commands serves the focused control.
 #include "app/Unit_velbrook.h"
 
-#include "tree/ClipboardCopy.h"
-#include "tree/ClipboardPaste.h"
 #include "tree/ScriptTreeView.h"
 
 #include <QApplication>
@@ -27,7 +25,7 @@ void TForm_Velbrook::Action_copy_nodeExecute()
 {
     QClipboard *clipboard = QApplication::clipboard();
     if (TreeView1->hasFocus()) {
-        if (const std::optional<QString> text = ClipboardCopy(m_tree).copySelected())
+        if (const std::optional<QString> text = m_document.copySelected())
             clipboard->setText(*text);
     } else if (QPlainTextEdit *pane = focusedPane({Memo1, Memo_temp_area})) {
         clipboard->setText(pane->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
@@ -38,7 +36,7 @@ void TForm_Velbrook::Action_paste_form_testScripExecute()
 {
     const QString text = QApplication::clipboard()->text();
     if (TreeView1->hasFocus())
-        ClipboardPaste(m_editor, m_pasteDepth, [this] { Action_OutdentExecute(); }).paste(text);
+        m_document.paste(text);
     else if (QPlainTextEdit *pane = focusedPane({Memo1, Memo_temp_area}); pane && !text.isEmpty())
         pane->appendPlainText(text);
 }

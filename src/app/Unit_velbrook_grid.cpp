@@ -7,20 +7,20 @@
 
 void TForm_Velbrook::Action_Build_basic_nodeExecute()
 {
-    GridLayouts::applyStepLayout(m_grid);
+    GridLayouts::applyStepLayout(m_document.grid());
 }
 
 void TForm_Velbrook::Action_Build_Group_nodeExecute()
 {
-    GridLayouts::applyGroupLayout(m_grid);
+    GridLayouts::applyGroupLayout(m_document.grid());
 }
 
 void TForm_Velbrook::Action_build_inf_node_tmpExecute()
 {
-    GridLayouts::applyInfStepTemplate(m_grid, CheckBox_pell->isChecked());
+    GridLayouts::applyInfStepTemplate(m_document.grid(), CheckBox_pell->isChecked());
 }
 
 void TForm_Velbrook::StringGrid1SetEditText(int, int)
 {
-    m_grid.setDirty();
+    m_document.grid().setDirty();
 }

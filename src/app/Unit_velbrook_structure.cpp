@@ -1,7 +1,6 @@
 // Structure edits: removing, indenting, outdenting, clearing, drag and drop.
 #include "app/Unit_velbrook.h"
 
-#include "app/StructureMessageBoxes.h"
 #include "tree/NodeDrop.h"
 #include "tree/ScriptTreeView.h"
 #include "tree/StructureEdits.h"
@@ -20,15 +19,13 @@ void TForm_Velbrook::connectTreeDrops()
 
 void TForm_Velbrook::Action_deleteExecute()
 {
-    StructureMessageBoxes boxes(this);
-    if (StructureEdits(m_tree, boxes).removeSelected() == StructureEdits::Focus::Tree)
+    if (m_document.edits().removeSelected() == StructureEdits::Focus::Tree)
         TreeView1->setFocus();
 }
 
 void TForm_Velbrook::Action_multi_deleteExecute()
 {
-    StructureMessageBoxes boxes(this);
-    if (const std::optional<int> listed = StructureEdits(m_tree, boxes).removeSelectionList()) {
+    if (const std::optional<int> listed = m_document.edits().removeSelectionList()) {
         Memo1->appendPlainText(QStringLiteral("0"));
         Memo1->appendPlainText(QString::number(*listed));
     }
@@ -36,21 +33,18 @@ void TForm_Velbrook::Action_multi_deleteExecute()
 
 void TForm_Velbrook::Action_IndentExecute()
 {
-    StructureMessageBoxes boxes(this);
-    if (StructureEdits(m_tree, boxes).indent() == StructureEdits::Focus::Tree)
+    if (m_document.edits().indent() == StructureEdits::Focus::Tree)
         TreeView1->setFocus();
 }
 
 void TForm_Velbrook::Action_OutdentExecute()
 {
-    StructureMessageBoxes boxes(this);
-    StructureEdits(m_tree, boxes).outdent();
-    TreeView1->setFocus();
+    m_document.outdent();
 }
 
 void TForm_Velbrook::Action_TreeView_ClearExecute()
 {
-    m_tree.clear();
+    m_document.tree().clear();
 }
 
 bool TForm_Velbrook::TreeView1DragOver(const QPoint &)
@@ -60,5 +54,5 @@ bool TForm_Velbrook::TreeView1DragOver(const QPoint &)
 
 void TForm_Velbrook::TreeView1DragDrop(const QPoint &point)
 {
-    NodeDrop::drop(m_tree, TreeView1->dropHitAt(point));
+    NodeDrop::drop(m_document.tree(), TreeView1->dropHitAt(point));
 }

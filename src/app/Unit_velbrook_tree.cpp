@@ -10,11 +10,11 @@ void TForm_Velbrook::connectTree()
 {
     connect(TreeView1, &ScriptTreeView::nodeClicked, this, [this](TreeNode *node, Qt::KeyboardModifiers modifiers) {
         runHandler([=] {
-            m_tree.clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
+            m_document.tree().clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
         });
     });
     connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,
-            [this](TreeNode *node) { runHandler([=] { m_tree.selectOnly(node); }); });
+            [this](TreeNode *node) { runHandler([=] { m_document.tree().selectOnly(node); }); });
     connect(m_treeModel, &ScriptTreeModel::expansionRequested, TreeView1, &QTreeView::setExpanded);
     connect(TreeView1, &QTreeView::expanded, this, [](const QModelIndex &index) {
         if (TreeNode *node = ScriptTreeModel::nodeOf(index))
@@ -25,70 +25,70 @@ void TForm_Velbrook::connectTree()
         if (!node)
             return;
         node->expanded = false;
-        m_tree.dropHiddenFromSelection();
+        m_document.tree().dropHiddenFromSelection();
         // As desktop trees do, a selected node hidden by the collapse hands
         // the selection to the collapsed node.
-        if (m_tree.selected() && m_tree.selected() != node && m_tree.selected()->isInSubtreeOf(node))
-            runHandler([=] { m_tree.selectOnly(node); });
+        if (m_document.tree().selected() && m_document.tree().selected() != node && m_document.tree().selected()->isInSubtreeOf(node))
+            runHandler([=] { m_document.tree().selectOnly(node); });
     });
 }
 
 void TForm_Velbrook::Action_create_node_from_table_to_xmlExecute()
 {
-    m_editor.writeGridToNode();
+    m_document.editor().writeGridToNode();
 }
 
 void TForm_Velbrook::Action_exract_node_xmlExecute()
 {
-    m_editor.loadNodeIntoGrid();
+    m_document.editor().loadNodeIntoGrid();
 }
 
 void TForm_Velbrook::Action_Add_GroupExecute()
 {
-    m_editor.addGroup();
+    m_document.editor().addGroup();
 }
 
 void TForm_Velbrook::Action_Add_NodeExecute()
 {
-    m_editor.addNode();
+    m_document.editor().addNode();
 }
 
 void TForm_Velbrook::Action_Add_child_GroupExecute()
 {
-    m_editor.addChildGroup();
+    m_document.editor().addChildGroup();
 }
 
 void TForm_Velbrook::Action_Add_child_NodeExecute()
 {
-    m_editor.addChildNode();
+    m_document.editor().addChildNode();
 }
 
 void TForm_Velbrook::Action_change_to_groupExecute()
 {
-    m_editor.changeToGroup();
+    m_document.editor().changeToGroup();
 }
 
 void TForm_Velbrook::Action_change_to_NodeExecute()
 {
-    m_editor.changeToNode();
+    m_document.editor().changeToNode();
 }
 
 void TForm_Velbrook::Action_update_node_iconExecute()
 {
-    m_editor.updateNodeIcon();
+    m_document.editor().updateNodeIcon();
 }
 
 void TForm_Velbrook::Action_Group_Node_autoExecute()
 {
-    const int count = m_tree.count();
+    const int count = m_document.tree().count();
     Memo1->appendPlainText(QString::number(count));
-    m_editor.groupNodesAuto();
+    m_document.editor().groupNodesAuto();
 }
 
 void TForm_Velbrook::Action_show_treenode_xml_strExecute()
 {
-    if (m_tree.isEmpty())
+    if (m_document.tree().isEmpty())
         return;
-    if (const TreeNode *node = m_tree.selected())
+    if (const TreeNode *node = m_document.tree().selected())
         Memo1->setPlainText(node->payload.XML_insdie);
 }

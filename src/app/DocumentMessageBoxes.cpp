@@ -1,18 +1,18 @@
-#include "app/StructureMessageBoxes.h"
+#include "app/DocumentMessageBoxes.h"
 
 #include "base/MessageBoxes.h"
 
-bool StructureMessageBoxes::confirmDeleteAll()
+bool DocumentMessageBoxes::confirmDeleteAll()
 {
     return MessageBoxes::askWarningYesNoCancel(m_parent, QStringLiteral("Delete them all?")) == QMessageBox::Yes;
 }
 
-void StructureMessageBoxes::reportNothingToIndentBeneath()
+void DocumentMessageBoxes::reportNothingToIndentBeneath()
 {
     MessageBoxes::showError(m_parent, QStringLiteral("There is nothing to indent this item beneath!"));
 }
 
-void StructureMessageBoxes::reportAlreadyFullyOutdented()
+void DocumentMessageBoxes::reportAlreadyFullyOutdented()
 {
     MessageBoxes::showError(m_parent, QStringLiteral("this item is already fully outdented"));
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "inf/InfScanTarget.h"
+#include "inf/InfStepTarget.h"
+#include "items/PropertyGrid.h"
+#include "tree/ScriptEditor.h"
+#include "tree/ScriptTree.h"
+#include "tree/StructureEdits.h"
+#include "tree/StructurePrompts.h"
+
+#include <QString>
+#include <optional>
+
+struct InfScanState;
+
+// The engineer's script as one object free of widgets: the property grid,
+// the script tree, the editor that keeps them in step, the structure edits,
+// the clipboard's paste walk with its paste depth flag, and the targets that
+// the INF scanner and the step builders drive. The window shows one; tools
+// and tests use the same.
+class ScriptDocument : public InfScanTarget, public InfStepTarget
+{
+public:
+    // What the document asks of whoever shows it: the structure edits'
+    // questions and errors, and the keyboard focus for the tree that an
+    // outdent gives it.
+    class Host : public StructurePrompts
+    {
+    public:
+        virtual void focusTree() = 0;
+    };
+    using StepBuilder = void (*)(InfStepTarget &, const QString &, const QString &, InfScanState &);
+
+    explicit ScriptDocument(Host &host, QChar decimalSeparator = systemDecimalSeparator());
+    ScriptDocument(const ScriptDocument &) = delete;
+    ScriptDocument &operator=(const ScriptDocument &) = delete;
+
+    ScriptTree &tree() { return m_tree; }
+    ScriptEditor &editor() { return m_editor; }
+    StructureEdits &edits() { return m_edits; }
+
+    // The station library the INF step template writes.
+    void setPellMode(bool pellMode) { m_pellMode = pellMode; }
+    // Converts the selected part of a CR LF text into groups and steps.
+    void convertInf(const QString &crLfText, qsizetype selectionStart, qsizetype selectionLength,
+                    StepBuilder builder);
+    // The selected item (a group with its children) as clipboard text, if it has one.
+    std::optional<QString> copySelected();
+    // Turns clipboard text of items into nodes where the paste depth flag says.
+    void paste(const QString &clipboardText);
+    void resetPasteDepth() { m_pasteDepth = 0; }
+
+    // InfScanTarget and InfStepTarget
+    PropertyGrid &grid() override { return m_grid; }
+    void commitPendingEdits() override { m_editor.TreeView1Changing(); }
+    void addGroup() override { m_editor.addGroup(); }
+    void outdent() override;
+    void writeGridToNode() override { m_editor.writeGridToNode(); }
+    void updateNodeIcon() override { m_editor.updateNodeIcon(); }
+    void addNode() override { m_editor.addNode(); }
+    void addChildNode() override { m_editor.addChildNode(); }
+    void applyStepLayout() override;
+    void applyInfStepTemplate() override;
+    QChar decimalSeparator() const override { return m_decimalSeparator; }
+
+    static QChar systemDecimalSeparator();
+
+private:
+    Host &m_host;
+    PropertyGrid m_grid;
+    ScriptTree m_tree;
+    ScriptEditor m_editor{m_tree, m_grid};
+    StructureEdits m_edits{m_tree, m_host};
+    qint8 m_pasteDepth = 0;
+    bool m_pellMode = false;
+    const QChar m_decimalSeparator;
+};
