@@ -1,13 +1,14 @@
 #pragma once
 
-#include "tree/StructurePrompts.h"
+#include "document/ScriptDocument.h"
 
-// The structure edits' questions answered "no" and their errors dropped, as
-// when nobody is at the window.
-class SilentPrompts : public StructurePrompts
+// The document's questions answered "no", its errors dropped and its focus
+// requests ignored, as when nobody is at the window.
+class SilentPrompts : public ScriptDocument::Host
 {
 public:
     bool confirmDeleteAll() override { return false; }
     void reportNothingToIndentBeneath() override {}
     void reportAlreadyFullyOutdented() override {}
+    void focusTree() override {}
 };

@@ -7,11 +7,6 @@
 
 #include "base/AppError.h"
 #include "items/ItemXml.h"
-#include "items/PropertyGrid.h"
-#include "tree/ClipboardPaste.h"
-#include "tree/ScriptEditor.h"
-#include "tree/ScriptTree.h"
-#include "tree/StructureEdits.h"
 
 namespace {
 
@@ -41,13 +36,10 @@ void checkLinks(const ScriptTree &tree)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    ScriptTree tree;
-    PropertyGrid grid;
-    ScriptEditor editor(tree, grid);
     SilentPrompts prompts;
-    StructureEdits edits(tree, prompts);
-    qint8 pasteDepth = 0;
-    ClipboardPaste paster(editor, pasteDepth, [&edits] { edits.outdent(); });
+    ScriptDocument document(prompts);
+    ScriptTree &tree = document.tree();
+    ScriptEditor &editor = document.editor();
 
     editor.addGroup();
     TreeNode *group = tree.selected();
@@ -56,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = fuzzText(data, size);
     for (int round = 0; round < 2; ++round) {
         try {
-            paster.paste(text);
+            document.paste(text);
         } catch (const AppError &) {
             // Shown in the error box; what was inserted stays.
         }

@@ -4,10 +4,9 @@
 // text. No tree or XML operation may fail, and every item the run stores
 // must load again.
 #include "FuzzSupport.h"
-#include "TreeInfTarget.h"
+#include "SilentPrompts.h"
 
 #include "inf/CrLfPaneText.h"
-#include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
 #include "base/AppError.h"
 #include "items/ItemCodec.h"
@@ -52,17 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         length = pane.selectionLength;
     }
 
-    TreeInfTarget target(options & PellMode, options & DecimalComma ? u',' : u'.');
-    const auto builder = options & WriteSteps ? BuildWriteStep : BuildReadStep;
+    SilentPrompts prompts;
+    ScriptDocument document(prompts, options & DecimalComma ? u',' : u'.');
+    document.setPellMode(options & PellMode);
     try {
-        ScanInfSelection(text, start, length, target,
-                         [&](const QString &sectionName, const QString &line, InfScanState &state) {
-                             builder(target, sectionName, line, state);
-                         });
+        document.convertInf(text, start, length, options & WriteSteps ? BuildWriteStep : BuildReadStep);
     } catch (const AppError &error) {
         fuzzCheck(false, "a scan raises no error", error.message());
     }
-    fuzzCheck(text.isEmpty() || !target.tree().isEmpty(), "a scan of some text adds a group");
-    checkEveryItemLoads(target.tree());
+    fuzzCheck(text.isEmpty() || !document.tree().isEmpty(), "a scan of some text adds a group");
+    checkEveryItemLoads(document.tree());
     return 0;
 }

@@ -352,7 +352,7 @@ void TForm_Velbrook::FormCreate()
     // drops of its own, go to MainWindowProc through the window's event filter.
     setAcceptDrops(true);
     // The paste depth flag starts here too.
-    m_document.resetPasteDepth();
+    m_document.setPasteDepth(0);
     Action_Build_basic_nodeExecute();
 }
 

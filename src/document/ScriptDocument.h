@@ -48,7 +48,8 @@ public:
     std::optional<QString> copySelected();
     // Turns clipboard text of items into nodes where the paste depth flag says.
     void paste(const QString &clipboardText);
-    void resetPasteDepth() { m_pasteDepth = 0; }
+    qint8 pasteDepth() const { return m_pasteDepth; }
+    void setPasteDepth(qint8 depth) { m_pasteDepth = depth; }
 
     // InfScanTarget and InfStepTarget
     PropertyGrid &grid() override { return m_grid; }

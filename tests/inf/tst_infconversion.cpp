@@ -1,10 +1,6 @@
 #include "app/SampleInfText.h"
-#include "inf/CrLfPaneText.h"
-#include "inf/InfScanner.h"
-#include "inf/InfStepBuilder.h"
-#include "inf/InfStepCells.h"
 
-#include "FakeInfTree.h"
+#include "ConvertedDocument.h"
 #include "TestFiles.h"
 #include "TestRunner.h"
 
@@ -13,18 +9,6 @@
 namespace {
 
 const QString SampleText = sampleInfText();
-
-// Runs a conversion over a pane's "\n"-joined text and selection.
-void convert(FakeInfTree &tree, const QString &paneText, qsizetype start = 0, qsizetype length = 0,
-             InfStepKind kind = InfStepKind::Read)
-{
-    const CrLfPaneText pane = toCrLfPaneText(paneText, start, length);
-    const auto build = kind == InfStepKind::Read ? BuildReadStep : BuildWriteStep;
-    ScanInfSelection(pane.text, pane.selectionStart, pane.selectionLength, tree,
-                     [&tree, build](const QString &section, const QString &line, InfScanState &state) {
-                         build(tree, section, line, state);
-                     });
-}
 
 QString fixture(const QString &name)
 {
@@ -83,22 +67,22 @@ void TestInfConversion::sampleText_data()
 void TestInfConversion::sampleText()
 {
     QFETCH(InfStepKind, kind);
-    FakeInfTree tree;
-    convert(tree, SampleText, 0, 0, kind);
+    ConvertedDocument tree;
+    tree.convert(SampleText, 0, 0, kind);
     QTEST(tree.rows(), "rows");
     QVERIFY(tree.errors.isEmpty());
     // The last node added stays selected, and the grid is stored.
-    QCOMPARE(tree.selected(), tree.nodeCount() - 1);
-    QVERIFY(!tree.grid().isDirty());
-    QVERIFY(!tree.log.contains(QStringLiteral("commitOnLeave")));
+    ScriptTree &nodes = tree.document.tree();
+    QCOMPARE(nodes.selected(), nodes.nodeAt(nodes.count() - 1));
+    QVERIFY(!tree.document.grid().isDirty());
 }
 
 void TestInfConversion::twoSelectedLinesOfSection2()
 {
     const qsizetype start = SampleText.indexOf(QLatin1String("item_22"));
     const qsizetype end = SampleText.indexOf(QLatin1String("333.567")) + 7;
-    FakeInfTree tree;
-    convert(tree, SampleText, start, end - start);
+    ConvertedDocument tree;
+    tree.convert(SampleText, start, end - start);
     QCOMPARE(tree.rows(), (QStringList{
                               "section 2 | group |  | ",
                               "section 2:item_22 | step | section 2 | 11:ReadInteger",
@@ -108,28 +92,28 @@ void TestInfConversion::twoSelectedLinesOfSection2()
 
 void TestInfConversion::secondHeaderAtTopLevelCannotOutdent()
 {
-    FakeInfTree tree;
-    convert(tree, QStringLiteral("[a]\n[b]\nx=1"));
+    ConvertedDocument tree;
+    tree.convert(QStringLiteral("[a]\n[b]\nx=1"));
     QCOMPARE(tree.rows(), (QStringList{"a | group |  | ", "b | group |  | ", "b:x | step | b | 11:ReadInteger"}));
     QCOMPARE(tree.errors, QStringList{"this item is already fully outdented"});
 }
 
 void TestInfConversion::textWithoutHeader()
 {
-    FakeInfTree tree;
-    convert(tree, QStringLiteral("a=1\nb=x"));
+    ConvertedDocument tree;
+    tree.convert(QStringLiteral("a=1\nb=x"));
     QCOMPARE(tree.rows(), (QStringList{"G_120000.000 | group |  | ", ":a | step | G_120000.000 | 11:ReadInteger",
                                        ":b | step | G_120000.000 | 13:ReadString"}));
-    QCOMPARE(tree.node(1).item.field(FieldRow::FieldName), "_a");
-    QCOMPARE(tree.node(1).item.slotContent(5), "");
+    QCOMPARE(tree.item(1).field(FieldRow::FieldName), "_a");
+    QCOMPARE(tree.item(1).slotContent(5), "");
 }
 
 void TestInfConversion::paddedFirstHeader()
 {
     // The first group keeps the blanks; the walk compares trimmed, so the
     // section's steps go into a second group and the first stays empty.
-    FakeInfTree tree;
-    convert(tree, QStringLiteral("[ a ]\nk=1"));
+    ConvertedDocument tree;
+    tree.convert(QStringLiteral("[ a ]\nk=1"));
     QCOMPARE(tree.rows(), (QStringList{" a  | group |  | ", " a  | group |  | ", " a :k | step |  a  | 11:ReadInteger"}));
     QCOMPARE(tree.errors.size(), 1);
 }
@@ -138,8 +122,8 @@ void TestInfConversion::commentsAfterHeadersAndKeys()
 {
     // A comment after a header becomes part of the section name, with the
     // header's last character cut; a comment line holding "=" is a key line.
-    FakeInfTree tree;
-    convert(tree, fixture(QStringLiteral("inih-normal.ini")));
+    ConvertedDocument tree;
+    tree.convert(fixture(QStringLiteral("inih-normal.ini")));
     const QString commented = QStringLiteral("section1]  ; section commen");
     QCOMPARE(tree.rows(), (QStringList{
                               "section1 | group |  | ",
@@ -153,13 +137,13 @@ void TestInfConversion::commentsAfterHeadersAndKeys()
                               "empty | group |  | ",
                           }));
     QCOMPARE(tree.errors.size(), 1);
-    QCOMPARE(tree.node(2).item.slotContent(1), "[\"This is a test  ; name=value comment\"]");
+    QCOMPARE(tree.item(2).slotContent(1), "[\"This is a test  ; name=value comment\"]");
 }
 
 void TestInfConversion::indentedHeadersAndCommentsBeforeTheFirst()
 {
-    FakeInfTree tree;
-    convert(tree, fixture(QStringLiteral("cpython-cfgparser.3")));
+    ConvertedDocument tree;
+    tree.convert(fixture(QStringLiteral("cpython-cfgparser.3")));
     QStringList groups;
     for (const QString &row : tree.rows())
         if (row.contains(QLatin1String(" | group | ")))
@@ -169,7 +153,7 @@ void TestInfConversion::indentedHeadersAndCommentsBeforeTheFirst()
     QCOMPARE(groups, (QStringList{"DEFAULT", "strange", "corruption", "yeah, sections can be indented as well",
                                   "another one!", "no values here", "tricky interpolation", "more interpolation"}));
     QCOMPARE(tree.rows().at(1), "DEFAULT:# delimiters  | step | DEFAULT | 13:ReadString");
-    QCOMPARE(tree.nodeCount() - tree.groupCount(), 21);
+    QCOMPARE(tree.document.tree().count() - tree.groupCount(), 21);
     // "no values here" has no key line, so the next group cannot move out.
     QCOMPARE(tree.errors.size(), 1);
     const QStringList unicode = tree.rows().filter(QStringLiteral("lets use some Unicode"));

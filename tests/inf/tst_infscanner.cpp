@@ -1,7 +1,7 @@
 #include "app/SampleInfText.h"
 #include "inf/InfScanner.h"
 
-#include "FakeInfTree.h"
+#include "InfCallLog.h"
 #include "TestRunner.h"
 
 #include <QtTest>
@@ -14,7 +14,7 @@ const QString SampleText = sampleInfText().replace(QLatin1Char('\n'), QLatin1Str
 // Scans with a builder that only logs; returns the groups added and the lines built, in order.
 QStringList scanEvents(const QString &text, qsizetype start = 0, qsizetype length = 0)
 {
-    FakeInfTree tree;
+    InfCallLog tree;
     ScanInfSelection(text, start, length, tree, [&tree](const QString &section, const QString &line, InfScanState &) {
         tree.log << QStringLiteral("build ") + section + u'|' + line;
     });
@@ -28,7 +28,7 @@ QStringList scanEvents(const QString &text, qsizetype start = 0, qsizetype lengt
 // The lines the builder receives, as length and last character.
 QStringList builtLineShapes(const QString &text)
 {
-    FakeInfTree tree;
+    InfCallLog tree;
     QStringList shapes;
     ScanInfSelection(text, 0, 0, tree, [&shapes](const QString &, const QString &line, InfScanState &) {
         shapes << QString::number(line.size()) + u' ' + line.back();
@@ -107,7 +107,7 @@ void TestInfScanner::headerWindowCountsFromTheBracket()
 
 void TestInfScanner::operationsInOrder()
 {
-    FakeInfTree tree;
+    InfCallLog tree;
     ScanInfSelection(QStringLiteral("[a]\r\nk=1\r\n\r\n[b]\r\nm=2"), 0, 0, tree,
                      [&tree](const QString &section, const QString &line, InfScanState &state) {
                          tree.log << QStringLiteral("build %1|%2 %3").arg(section, line).arg(state.NextStepAsChild);
@@ -127,7 +127,7 @@ void TestInfScanner::operationsInOrder()
 
 void TestInfScanner::emptyTextDoesNothing()
 {
-    FakeInfTree tree;
+    InfCallLog tree;
     ScanInfSelection(QString(), 0, 0, tree, [](const QString &, const QString &, InfScanState &) {});
     QVERIFY(tree.log.isEmpty());
 }
@@ -145,7 +145,7 @@ void TestInfScanner::lines_data()
     QTest::addColumn<int>("length");
     QTest::addColumn<QStringList>("events");
 
-    const QString unnamed = QStringLiteral("addGroup G_120000.000");
+    const QString unnamed = QStringLiteral("addGroup ");
     QTest::newRow("only CR LF ends a line")
         << "a=1\rb=2\nc=3" << 0 << 0 << QStringList{unnamed, "build |a=1\rb=2\nc=3"};
     QTest::newRow("trimming up to U+0020 only")

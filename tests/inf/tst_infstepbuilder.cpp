@@ -1,19 +1,19 @@
 #include "inf/InfScanState.h"
 #include "inf/InfStepBuilder.h"
 
-#include "FakeInfTree.h"
+#include "ConvertedDocument.h"
+#include "InfCallLog.h"
 #include "TestRunner.h"
 
 #include <QtTest>
 
 namespace {
 
-void addGroupNamed(FakeInfTree &tree, const QString &name)
+void addGroupNamed(InfScanTarget &target, const QString &name)
 {
-    tree.grid().setField(FieldRow::Text, name);
-    tree.addGroup();
-    tree.writeGridToNode();
-    tree.log.clear();
+    target.grid().setField(FieldRow::Text, name);
+    target.addGroup();
+    target.writeGridToNode();
 }
 
 } // namespace
@@ -29,51 +29,52 @@ private slots:
 
 void TestInfStepBuilder::lineWithoutEqualsChangesNothing()
 {
-    FakeInfTree tree;
-    addGroupNamed(tree, QStringLiteral("g"));
-    const PropertyGrid before = tree.grid();
+    ConvertedDocument converted;
+    ScriptDocument &document = converted.document;
+    addGroupNamed(document, QStringLiteral("g"));
+    const PropertyGrid before = document.grid();
     InfScanState state{QStringLiteral("g"), true};
-    BuildReadStep(tree, state.SectionName, QStringLiteral("; a comment"), state);
-    BuildWriteStep(tree, state.SectionName, QStringLiteral("[g]"), state);
-    QVERIFY(tree.log.isEmpty());
+    BuildReadStep(document, state.SectionName, QStringLiteral("; a comment"), state);
+    BuildWriteStep(document, state.SectionName, QStringLiteral("[g]"), state);
     QVERIFY(state.NextStepAsChild);
-    QCOMPARE(tree.nodeCount(), 1);
+    QCOMPARE(document.tree().count(), 1);
     for (int row = 0; row < PropertyGrid::RowCount; ++row)
         for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
-            QCOMPARE(tree.grid().cell(column, row), before.cell(column, row));
+            QCOMPARE(document.grid().cell(column, row), before.cell(column, row));
 }
 
 void TestInfStepBuilder::firstStepIsChildThenSiblings()
 {
-    FakeInfTree tree;
-    addGroupNamed(tree, QStringLiteral("g"));
+    InfCallLog calls;
+    InfScanState callState{QStringLiteral("g"), true};
+    BuildReadStep(calls, callState.SectionName, QStringLiteral("a=1"), callState);
+    QCOMPARE(calls.log, (QStringList{"addChildNode", "stepLayout", "template", "write "}));
+    QVERIFY(!callState.NextStepAsChild);
+    calls.log.clear();
+    BuildWriteStep(calls, callState.SectionName, QStringLiteral("b=x"), callState);
+    QCOMPARE(calls.log, (QStringList{"addNode", "stepLayout", "template", "write "}));
+
+    ConvertedDocument converted;
+    addGroupNamed(converted.document, QStringLiteral("g"));
     InfScanState state{QStringLiteral("g"), true};
-
-    BuildReadStep(tree, state.SectionName, QStringLiteral("a=1"), state);
-    QCOMPARE(tree.log, (QStringList{"addChildNode", "stepLayout", "template", "write "}));
-    QVERIFY(!state.NextStepAsChild);
-    QVERIFY(!tree.grid().isDirty());
-
-    tree.log.clear();
-    BuildWriteStep(tree, state.SectionName, QStringLiteral("b=x"), state);
-    QCOMPARE(tree.log, (QStringList{"addNode", "stepLayout", "template", "write "}));
-
-    QCOMPARE(tree.rows(), (QStringList{"g | group |  | ", "g:a | step | g | 11:ReadInteger",
-                                       "g:b | step | g | 03:WriteString"}));
-    QCOMPARE(tree.node(1).item.field(FieldRow::FieldName), "g_a");
-    QCOMPARE(tree.node(2).item.slotContent(7), "x");
+    BuildReadStep(converted.document, state.SectionName, QStringLiteral("a=1"), state);
+    QVERIFY(!converted.document.grid().isDirty());
+    BuildWriteStep(converted.document, state.SectionName, QStringLiteral("b=x"), state);
+    QCOMPARE(converted.rows(), (QStringList{"g | group |  | ", "g:a | step | g | 11:ReadInteger",
+                                            "g:b | step | g | 03:WriteString"}));
+    QCOMPARE(converted.item(1).field(FieldRow::FieldName), "g_a");
+    QCOMPARE(converted.item(2).slotContent(7), "x");
 }
 
 void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
 {
-    FakeInfTree tree;
-    tree.pellMode = true;
-    tree.separator = u',';
-    addGroupNamed(tree, QStringLiteral("g"));
+    ConvertedDocument converted(u',');
+    converted.document.setPellMode(true);
+    addGroupNamed(converted.document, QStringLiteral("g"));
     InfScanState state{QStringLiteral("g"), true};
-    BuildReadStep(tree, state.SectionName, QStringLiteral("v=1,5"), state);
-    QCOMPARE(tree.node(1).item.field(FieldRow::ItemCommand), "KRX_INF.dll");
-    QCOMPARE(tree.node(1).item.slotContent(3), "12:ReadFloat");
+    BuildReadStep(converted.document, state.SectionName, QStringLiteral("v=1,5"), state);
+    QCOMPARE(converted.item(1).field(FieldRow::ItemCommand), "KRX_INF.dll");
+    QCOMPARE(converted.item(1).slotContent(3), "12:ReadFloat");
 }
 
 VELBROOK_TEST_CLASS(TestInfStepBuilder)

@@ -2,10 +2,9 @@
 #include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
 #include "base/AppError.h"
+#include "document/ScriptDocument.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
-#include "tree/ClipboardCopy.h"
-#include "tree/ClipboardPaste.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 #include "tree/ScriptTreeModel.h"
@@ -51,16 +50,14 @@ QString shapeOf(const ScriptTree &tree)
     return TreeWalk::outline(tree, QStringLiteral(","));
 }
 
-// The tree, grid and editor without any widget, with an outdent that does
-// what the tree's outdent command does to the selected node.
-struct Editing
+// The script document without any widget; its messages are kept.
+struct Editing : ScriptDocument::Host
 {
-    PropertyGrid grid;
-    ScriptTree tree;
-    ScriptEditor editor{tree, grid};
-    qint8 pasteDepth = 0;
+    ScriptDocument document{*this};
+    PropertyGrid &grid = document.grid();
+    ScriptTree &tree = document.tree();
+    ScriptEditor &editor = document.editor();
     QStringList messages;
-    ClipboardPaste paster{editor, pasteDepth, [this] { outdent(); }};
 
     Editing()
     {
@@ -68,14 +65,10 @@ struct Editing
         GridLayouts::applyStepLayout(grid);
     }
 
-    void outdent()
-    {
-        TreeNode *node = tree.selected();
-        if (!node || !node->parent())
-            messages << FullyOutdented;
-        else
-            tree.move(node, node->parent(), ScriptTree::Placement::LastSibling);
-    }
+    bool confirmDeleteAll() override { return false; }
+    void reportNothingToIndentBeneath() override { messages << QStringLiteral("nothing to indent beneath"); }
+    void reportAlreadyFullyOutdented() override { messages << FullyOutdented; }
+    void focusTree() override {}
 
     TreeNode *add(TreeNode *parent, const QString &caption, const QString &xml)
     {
@@ -235,13 +228,13 @@ void TestClipboard::pasteShapes()
     Editing editing;
     editing.addPanel();
     editing.tree.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
-    editing.pasteDepth = qint8(flagAtStart);
+    editing.document.setPasteDepth(qint8(flagAtStart));
 
     for (const QString &text : pastes)
-        editing.paster.paste(text);
+        editing.document.paste(text);
 
     QTEST(shapeOf(editing.tree), "shape");
-    QTEST(int(editing.pasteDepth), "flagAfter");
+    QTEST(int(editing.document.pasteDepth()), "flagAfter");
     QTEST(editing.messages, "messages");
 }
 
@@ -252,7 +245,7 @@ void TestClipboard::pasteNormalisesEachItem()
     const QString pastedStepXml = "<Item><Text>a &lt; b</Text><Description>Tom & Jerry</Description>"
                                   "<ItemType>2</ItemType><Skip>1</Skip><Parameter><i1/><i2/><i3/>"
                                   "<i4><Content>['&var:file_name']</Content></i4></Parameter></Item>";
-    editing.paster.paste(group("G", "<Skip>2</Skip><ItemCommand>dropped</ItemCommand>"
+    editing.document.paste(group("G", "<Skip>2</Skip><ItemCommand>dropped</ItemCommand>"
                                     "<Parameter><i1><Content>c</Content></i1></Parameter>"
                                     + subItem({pastedStepXml})));
 
@@ -299,7 +292,7 @@ void TestClipboard::pasteErrors()
     Editing editing;
     editing.addPanel();
 
-    QVERIFY_THROWS_EXCEPTION(AppError, editing.paster.paste(text));
+    QVERIFY_THROWS_EXCEPTION(AppError, editing.document.paste(text));
 
     QTEST(shapeOf(editing.tree), "shape");
     QCOMPARE(TreeWalk::find(editing.tree, "P")->payload.XML_insdie, group("P"));
@@ -347,7 +340,7 @@ void TestClipboard::copyText()
         editing.add(selected, "child", xml);
     editing.tree.selectOnly(selected);
 
-    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+    const std::optional<QString> text = editing.document.copySelected();
 
     QCOMPARE(text.has_value(), !expected.isNull());
     if (text)
@@ -364,7 +357,7 @@ void TestClipboard::copyWalksTheSubtreeTopToBottom()
     editing.add(g, "B", step("B"));
     editing.tree.selectOnly(g);
 
-    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+    const std::optional<QString> text = editing.document.copySelected();
 
     QCOMPARE(text.value_or("none"), group("G", subItem({group("A"), step("A1")})));
     QCOMPARE(editing.tree.selected(), a1);
@@ -381,7 +374,7 @@ void TestClipboard::copyTakesGroupTextBeforeCommittingEdits()
     editing.grid.setField(FieldRow::Text, "edited");
     editing.grid.setDirty();
 
-    const std::optional<QString> text = ClipboardCopy(editing.tree).copySelected();
+    const std::optional<QString> text = editing.document.copySelected();
 
     QCOMPARE(text.value_or("none"), group("G", subItem({step("S")})));
     QVERIFY(g->payload.XML_insdie.contains("<Text>edited</Text>"));
@@ -397,7 +390,7 @@ void TestClipboard::copyStopsAtUnreadableItem()
     editing.add(g, "C", step("C"));
     editing.tree.selectOnly(g);
 
-    QVERIFY_THROWS_EXCEPTION(AppError, ClipboardCopy(editing.tree).copySelected());
+    QVERIFY_THROWS_EXCEPTION(AppError, editing.document.copySelected());
     QCOMPARE(editing.tree.selected(), broken);
 }
 
