@@ -4,6 +4,7 @@
 #include "tree/TreeObserver.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 bool TreeNode::isInSubtreeOf(const TreeNode *node) const
 {
@@ -44,6 +45,7 @@ TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
     TreeNode *added = node.get();
     owner->m_children.push_back(std::move(node));
     ++m_count;
+    m_order.clear();
     if (m_observer)
         m_observer->endInsert();
     return added;
@@ -51,21 +53,42 @@ TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
 
 void ScriptTree::remove(TreeNode *node)
 {
+    m_selectionList.removeIf([node](TreeNode *listed) { return listed->isInSubtreeOf(node); });
+    take(node);
+}
+
+void ScriptTree::removeSelectionList()
+{
+    // The list is taken whole: scanning it at every removal would make the
+    // removal of many nodes quadratic. The removed subtrees live until the
+    // end, so an entry that went with an earlier one is still safe to look at:
+    // its chain of parents no longer reaches the hidden root.
+    const QList<TreeNode *> listed = std::exchange(m_selectionList, {});
+    std::vector<std::unique_ptr<TreeNode>> removed;
+    for (auto entry = listed.rbegin(); entry != listed.rend(); ++entry) {
+        if ((*entry)->isInSubtreeOf(&m_root))
+            removed.push_back(take(*entry));
+    }
+}
+
+std::unique_ptr<TreeNode> ScriptTree::take(TreeNode *node)
+{
     if (m_selected && m_selected->isInSubtreeOf(node))
         m_selected = nullptr; // its pending edits go with it
     if (m_anchor && m_anchor->isInSubtreeOf(node))
         m_anchor = nullptr;
-    m_selectionList.removeIf([node](TreeNode *listed) { return listed->isInSubtreeOf(node); });
     TreeNode *parent = node->parent();
     const int row = node->row();
     if (m_observer)
         m_observer->beginRemove(parent, row);
     m_count -= subtreeSize(node);
-    detach(node);
+    std::unique_ptr<TreeNode> taken = detach(node);
+    taken->m_parent = nullptr;
     if (m_observer)
         m_observer->endRemove();
     if (parent && !parent->hasChildren())
         setExpanded(parent, false);
+    return taken;
 }
 
 void ScriptTree::clear()
@@ -77,6 +100,7 @@ void ScriptTree::clear()
     m_selectionList.clear();
     m_root.m_children.clear();
     m_count = 0;
+    m_order.clear();
     if (m_observer)
         m_observer->endClear();
 }
@@ -88,6 +112,7 @@ std::unique_ptr<TreeNode> ScriptTree::detach(TreeNode *node)
     std::unique_ptr<TreeNode> taken = std::move(owner->m_children[size_t(row)]);
     owner->m_children.erase(owner->m_children.begin() + row);
     renumber(owner, row);
+    m_order.clear();
     return taken;
 }
 
@@ -96,6 +121,7 @@ void ScriptTree::attach(std::unique_ptr<TreeNode> node, TreeNode *owner, int row
     node->m_parent = owner;
     owner->m_children.insert(owner->m_children.begin() + row, std::move(node));
     renumber(owner, row);
+    m_order.clear();
 }
 
 std::optional<ScriptTree::Destination> ScriptTree::destination(TreeNode *node, TreeNode *target,
@@ -177,40 +203,29 @@ void ScriptTree::changed(TreeNode *node)
         m_observer->nodeChanged(node);
 }
 
+void ScriptTree::ensureOrder() const
+{
+    if (!m_order.empty() || m_count == 0)
+        return;
+    m_order.reserve(size_t(m_count));
+    for (TreeNode *node = topLevel(0); node; node = next(node)) {
+        node->m_absoluteIndex = int(m_order.size());
+        m_order.push_back(node);
+    }
+}
+
 int ScriptTree::absoluteIndex(const TreeNode *node) const
 {
-    // Nodes before it: for each ancestor level, the whole subtrees of the
-    // earlier siblings, plus the ancestors themselves.
-    int index = 0;
-    for (const TreeNode *n = node; n->m_parent; n = n->m_parent) {
-        const TreeNode *owner = n->m_parent;
-        for (int row = 0; row < n->m_row; ++row)
-            index += subtreeSize(owner->child(row));
-        if (owner != &m_root)
-            ++index;
-    }
-    return index;
+    ensureOrder();
+    return node->m_absoluteIndex;
 }
 
 TreeNode *ScriptTree::nodeAt(int absoluteIndex) const
 {
     if (absoluteIndex < 0 || absoluteIndex >= m_count)
         return nullptr;
-    const TreeNode *owner = &m_root;
-    int remaining = absoluteIndex;
-    while (true) {
-        for (const auto &child : owner->m_children) {
-            if (remaining == 0)
-                return child.get();
-            const int size = subtreeSize(child.get());
-            if (remaining < size) {
-                owner = child.get();
-                --remaining;
-                break;
-            }
-            remaining -= size;
-        }
-    }
+    ensureOrder();
+    return m_order[size_t(absoluteIndex)];
 }
 
 TreeNode *ScriptTree::next(const TreeNode *node) const
@@ -274,13 +289,10 @@ void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
         const int low = qMin(from, to);
         const int high = qMax(from, to);
         QList<TreeNode *> run{node};
-        TreeNode *owner = node->m_parent;
-        int index = absoluteIndex(owner->child(0));
-        for (int row = 0; row < owner->childCount(); ++row) {
-            TreeNode *sibling = owner->child(row);
-            if (sibling != node && index >= low && index <= high)
-                run.append(sibling);
-            index += subtreeSize(sibling);
+        for (const auto &sibling : node->m_parent->m_children) {
+            const int index = absoluteIndex(sibling.get());
+            if (sibling.get() != node && index >= low && index <= high)
+                run.append(sibling.get());
         }
         selectThen(node, [this, &run] { m_selectionList = run; });
         return;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class SelectionHandler;
 class TreeObserver;
@@ -36,6 +37,9 @@ public:
     TreeNode *append(TreeNode *parent, const QString &caption);
     // Removes the node with its subtree.
     void remove(TreeNode *node);
+    // Removes the listed nodes with their subtrees, from the last entry to
+    // the first; an entry already gone with an earlier one is skipped.
+    void removeSelectionList();
     void clear();
     // Moves the node with its subtree; false when the move does nothing
     // (target is the node or inside its subtree, or already in place as last child).
@@ -84,11 +88,17 @@ private:
     void selectThen(TreeNode *node, const std::function<void()> &settle);
     static void renumber(TreeNode *parent, int fromRow);
     static int subtreeSize(const TreeNode *node);
+    // remove() without the selection list: the removed subtree, detached.
+    std::unique_ptr<TreeNode> take(TreeNode *node);
     std::unique_ptr<TreeNode> detach(TreeNode *node);
+    // Numbers every node in top-to-bottom order once the shape has changed,
+    // so absolute indexes cost one walk per shape rather than one per query.
+    void ensureOrder() const;
     void attach(std::unique_ptr<TreeNode> node, TreeNode *parent, int row);
 
     TreeNode m_root;
     int m_count = 0;
+    mutable std::vector<TreeNode *> m_order; // empty when it must be found again
     TreeNode *m_selected = nullptr;
     TreeNode *m_anchor = nullptr;
     QList<TreeNode *> m_selectionList;

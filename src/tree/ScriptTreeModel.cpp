@@ -3,6 +3,8 @@
 #include "base/ImageList.h"
 #include "tree/ScriptTree.h"
 
+#include <QTimer>
+
 ScriptTreeModel::ScriptTreeModel(ScriptTree &tree, QObject *parent)
     : QAbstractItemModel(parent), m_tree(tree)
 {
@@ -90,53 +92,101 @@ Qt::ItemFlags ScriptTreeModel::flags(const QModelIndex &index) const
          | Qt::ItemIsDropEnabled;
 }
 
+namespace {
+// Changes the views follow one by one before they wait for one reset.
+constexpr int ChangesFollowed = 64;
+} // namespace
+
+bool ScriptTreeModel::followChange()
+{
+    if (m_resetting)
+        return false;
+    if (m_changes++ == 0)
+        QTimer::singleShot(0, this, &ScriptTreeModel::catchUp);
+    if (m_changes <= ChangesFollowed)
+        return true;
+    beginResetModel();
+    m_resetting = true;
+    return false;
+}
+
+void ScriptTreeModel::catchUp()
+{
+    m_changes = 0;
+    if (!m_resetting)
+        return;
+    m_resetting = false;
+    endResetModel();
+    requestExpansion();
+}
+
+void ScriptTreeModel::requestExpansion()
+{
+    // A reset leaves every row of the views collapsed.
+    for (const TreeNode *node = m_tree.isEmpty() ? nullptr : m_tree.topLevel(0); node; node = m_tree.next(node)) {
+        if (node->expanded)
+            emit expansionRequested(indexOf(node), true);
+    }
+}
+
 void ScriptTreeModel::beginInsert(TreeNode *parent, int row)
 {
-    beginInsertRows(indexOf(parent), row, row);
+    if (followChange())
+        beginInsertRows(indexOf(parent), row, row);
 }
 
 void ScriptTreeModel::endInsert()
 {
-    endInsertRows();
+    if (!m_resetting)
+        endInsertRows();
 }
 
 void ScriptTreeModel::beginRemove(TreeNode *parent, int row)
 {
-    beginRemoveRows(indexOf(parent), row, row);
+    if (followChange())
+        beginRemoveRows(indexOf(parent), row, row);
 }
 
 void ScriptTreeModel::endRemove()
 {
-    endRemoveRows();
+    if (!m_resetting)
+        endRemoveRows();
 }
 
 void ScriptTreeModel::beginMove(TreeNode *fromParent, int fromRow, TreeNode *toParent, int toRow)
 {
-    beginMoveRows(indexOf(fromParent), fromRow, fromRow, indexOf(toParent), toRow);
+    if (followChange())
+        beginMoveRows(indexOf(fromParent), fromRow, fromRow, indexOf(toParent), toRow);
 }
 
 void ScriptTreeModel::endMove()
 {
-    endMoveRows();
+    if (!m_resetting)
+        endMoveRows();
 }
 
 void ScriptTreeModel::beginClear()
 {
-    beginResetModel();
+    if (!m_resetting)
+        beginResetModel();
 }
 
 void ScriptTreeModel::endClear()
 {
-    endResetModel();
+    if (!m_resetting)
+        endResetModel();
 }
 
 void ScriptTreeModel::nodeChanged(TreeNode *node)
 {
+    if (!followChange())
+        return;
     const QModelIndex index = indexOf(node);
     emit dataChanged(index, index);
 }
 
 void ScriptTreeModel::expansionChanged(TreeNode *node)
 {
-    emit expansionRequested(indexOf(node), node->expanded);
+    if (followChange())
+        emit expansionRequested(indexOf(node), node->expanded);
 }

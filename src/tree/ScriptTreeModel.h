@@ -8,6 +8,10 @@ class ScriptTree;
 class TreeNode;
 
 // Thin item-model face of the script tree. Captions can be edited in place.
+// A command that changes many rows, expansions or nodes gets one model reset
+// in place of row-by-row updates: each row change makes the views update
+// every persistent index (one per expanded group), which made such commands
+// quadratic. The reset ends, and the expansion is shown again, at catchUp().
 class ScriptTreeModel : public QAbstractItemModel, public TreeObserver
 {
     Q_OBJECT
@@ -19,6 +23,10 @@ public:
     ~ScriptTreeModel() override;
 
     const ScriptTree &tree() const { return m_tree; }
+    // Lets the views show the tree again after a reset that many changes
+    // started. Runs before the view shows a command's selection, and when
+    // the event loop next runs.
+    void catchUp();
     QModelIndex indexOf(const TreeNode *node) const;
     static TreeNode *nodeOf(const QModelIndex &index);
 
@@ -44,6 +52,12 @@ private:
     void endClear() override;
     void nodeChanged(TreeNode *node) override;
     void expansionChanged(TreeNode *node) override;
+    // Counts a change of rows, expansion or node; true while the views still follow
+    // changes one by one, false once they wait for the reset to end.
+    bool followChange();
+    void requestExpansion();
 
     ScriptTree &m_tree;
+    int m_changes = 0;
+    bool m_resetting = false;
 };

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace {
 const QString NodeMimeType = QStringLiteral("application/x-velbrook-tree-node");
@@ -38,10 +40,22 @@ ScriptTreeModel *ScriptTreeView::treeModel() const
 
 void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode *> &selected)
 {
+    treeModel()->catchUp();
+    // Siblings in consecutive rows make one range: the selection model and
+    // the view do work for every range at each change, so a run of thousands
+    // of rows must not be thousands of ranges.
+    std::vector<const TreeNode *> nodes(selected.begin(), selected.end());
+    std::sort(nodes.begin(), nodes.end(), [](const TreeNode *a, const TreeNode *b) {
+        return std::pair(a->parent(), a->row()) < std::pair(b->parent(), b->row());
+    });
     QItemSelection selection;
-    for (const TreeNode *node : selected) {
-        const QModelIndex index = treeModel()->indexOf(node);
-        selection.select(index, index);
+    for (size_t first = 0; first < nodes.size();) {
+        size_t last = first;
+        while (last + 1 < nodes.size() && nodes[last + 1]->parent() == nodes[first]->parent()
+               && nodes[last + 1]->row() <= nodes[last]->row() + 1)
+            ++last;
+        selection.select(treeModel()->indexOf(nodes[first]), treeModel()->indexOf(nodes[last]));
+        first = last + 1;
     }
     const QModelIndex currentIndex = treeModel()->indexOf(current);
     selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);

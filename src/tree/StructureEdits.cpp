@@ -29,10 +29,7 @@ std::optional<int> StructureEdits::removeSelectionList()
     if (m_tree.isEmpty() || m_tree.selectionList().isEmpty())
         return std::nullopt;
     const int listed = int(m_tree.selectionList().size());
-    // Each removal also drops the listed nodes inside the removed subtree, so
-    // the list's last entry is always a node still in the tree.
-    while (!m_tree.selectionList().isEmpty())
-        m_tree.remove(m_tree.selectionList().last());
+    m_tree.removeSelectionList();
     return listed;
 }
 

@@ -43,5 +43,7 @@ private:
     friend class ScriptTree;
     TreeNode *m_parent = nullptr; // the tree's hidden root for a top-level node
     int m_row = 0;
+    // Position in the top-to-bottom order, valid while the tree's order is.
+    int m_absoluteIndex = 0;
     std::vector<std::unique_ptr<TreeNode>> m_children;
 };

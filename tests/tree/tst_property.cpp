@@ -1128,20 +1128,36 @@ void TestProperty::randomOperationsKeepTheTreeWhole_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("startKeyLines");
     for (quint32 seed : {1u, 7u, 42u, 68u, 191u, 2024u, 4711u, 31337u, 65521u, 99991u})
-        QTest::addRow("seed %u", seed) << seed << 200;
+        QTest::addRow("seed %u", seed) << seed << 200 << 0;
+    // Thousands of nodes: commands that touch many of them reach the views
+    // in one go rather than row by row.
+    QTest::addRow("seed 5, 3000 key lines first") << 5u << 60 << 3000;
 }
 
 void TestProperty::randomOperationsKeepTheTreeWhole()
 {
     QFETCH(quint32, seed);
     QFETCH(int, steps);
+    QFETCH(int, startKeyLines);
     TForm_Velbrook form;
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QApplication::clipboard()->clear();
     QAbstractItemModelTester modelTester(form.treeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    if (startKeyLines > 0) {
+        QString text;
+        for (int key = 0; key < startKeyLines; ++key) {
+            if (key % 100 == 0)
+                text += QStringLiteral("[start %1]\n").arg(key / 100);
+            text += QStringLiteral("key_%1=%1\n").arg(key);
+        }
+        form.Memo_temp_area->setPlainText(text);
+        form.action(QStringLiteral("Action_process_inf"))->trigger();
+        QCOMPARE(form.tree().count(), startKeyLines + startKeyLines / 100);
+    }
 
     RandomWalk walk(form, seed);
     for (int number = 1; number <= steps; ++number) {

@@ -1,0 +1,427 @@
+// Times every tree command that touches many nodes through the real main
+// window (offscreen unless QT_QPA_PLATFORM says otherwise), in trees of N and
+// 2N nodes of three shapes, and reports time(2N)/time(N) and the ratio to the
+// conversion of N key lines measured in the same run.
+//
+//   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
+//   bench_tree --memory N      resident memory after converting N key lines
+#include "app/Unit_velbrook.h"
+#include "items/GridLayouts.h"
+#include "items/ItemCodec.h"
+#include "items/PropertyGrid.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+// One group of N steps; N/100 groups of 100 steps; N groups of one step.
+enum class Shape { OneGroup, Hundreds, Singles };
+const char *const ShapeNames[] = {"1 group of N", "N/100 groups of 100", "N groups of 1"};
+
+struct Items
+{
+    QString group;
+    QString step;
+};
+
+const Items &items()
+{
+    static const Items written = [] {
+        PropertyGrid grid;
+        GridLayouts::applyStepLayout(grid);
+        GridLayouts::applyInfStepTemplate(grid, false);
+        grid.setCell(1, 1, QStringLiteral("item_1"));
+        grid.setCell(1, 2, QStringLiteral("read item_1"));
+        grid.setCell(1, 3, QStringLiteral("2"));
+        Items result;
+        result.step = ItemCodec::write(grid).xml;
+        GridLayouts::applyGroupLayout(grid);
+        grid.setCell(1, 1, QStringLiteral("section"));
+        grid.setCell(1, 3, QStringLiteral("1"));
+        result.group = ItemCodec::write(grid).xml;
+        return result;
+    }();
+    return written;
+}
+
+TreeNode *addNode(ScriptTree &tree, TreeNode *parent, bool group, const QString &caption)
+{
+    TreeNode *node = tree.append(parent, caption);
+    node->payload.XML_insdie = group ? items().group : items().step;
+    node->imageIndex = node->selectedImageIndex = group ? 0 : 2;
+    return node;
+}
+
+// The shape's nodes under parent (the top level for nullptr), groups expanded.
+// Returns the nodes made at the parent's level.
+QList<TreeNode *> fillShape(ScriptTree &tree, TreeNode *parent, Shape shape, int n)
+{
+    const int groups = shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n;
+    const int perGroup = shape == Shape::OneGroup ? n : shape == Shape::Hundreds ? 100 : 1;
+    QList<TreeNode *> made;
+    for (int g = 0; g < groups; ++g) {
+        TreeNode *group = addNode(tree, parent, true, QStringLiteral("group %1").arg(g));
+        for (int s = 0; s < perGroup; ++s)
+            addNode(tree, group, false, QStringLiteral("step %1").arg(s));
+        tree.setExpanded(group, true);
+        made << group;
+    }
+    if (parent)
+        tree.setExpanded(parent, true);
+    return made;
+}
+
+// Answers every message box with the given button while it lives.
+class BoxAnswer
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [button] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->button(button)->click();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// A window with the tree focused, ready for one timed command.
+struct Window
+{
+    TForm_Velbrook form;
+
+    Window()
+    {
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+    }
+    ScriptTree &tree() { return form.tree(); }
+    void build(const std::function<void()> &fill)
+    {
+        form.runHandler(fill);
+        QApplication::processEvents();
+    }
+    void select(TreeNode *node)
+    {
+        form.runHandler([&] { tree().selectOnly(node); });
+        QApplication::processEvents();
+    }
+    void focusTree()
+    {
+        form.TreeView1->setFocus();
+        QApplication::processEvents();
+        if (!form.TreeView1->hasFocus())
+            qFatal("the tree takes no focus");
+    }
+    void trigger(const char *action) { form.action(QLatin1String(action))->trigger(); }
+};
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    QApplication::processEvents();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+QString infText(Shape shape, int n)
+{
+    const int sections = shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n;
+    QString text;
+    int k = 0;
+    for (int s = 0; s < sections; ++s) {
+        text += QStringLiteral("[section %1]\n").arg(s);
+        for (; k < qint64(n) * (s + 1) / sections; ++k)
+            text += QStringLiteral("item_%1= %2\n").arg(k).arg(k);
+    }
+    return text;
+}
+
+// Clipboard text of a group item holding the given item texts.
+QString withSubItems(const QString &group, const QStringList &children)
+{
+    QString text = group;
+    text.chop(int(qstrlen("</Item>")));
+    return text + QStringLiteral("<SubItem>") + children.join(QString()) + QStringLiteral("</SubItem></Item>");
+}
+
+// The clipboard text whose paste makes the shape under one group.
+QString pasteText(Shape shape, int n)
+{
+    const int groups = shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n;
+    const int perGroup = shape == Shape::OneGroup ? n : shape == Shape::Hundreds ? 100 : 1;
+    QStringList steps;
+    for (int s = 0; s < perGroup; ++s)
+        steps << items().step;
+    const QString group = withSubItems(items().group, steps);
+    if (shape == Shape::OneGroup)
+        return group;
+    QStringList groupTexts;
+    for (int g = 0; g < groups; ++g)
+        groupTexts << group;
+    return withSubItems(items().group, groupTexts);
+}
+
+using Command = std::function<double(Shape, int)>;
+
+// Builds the shape and selects the first node of the run that a Shift-click
+// on the returned node selects: the steps of the group, or the top-level groups.
+TreeNode *runEnd(Window &w, Shape shape, int n)
+{
+    QList<TreeNode *> groups;
+    w.build([&] { groups = fillShape(w.tree(), nullptr, shape, n); });
+    QList<TreeNode *> run = groups;
+    if (shape == Shape::OneGroup)
+        run = {groups.first()->child(0), groups.first()->child(groups.first()->childCount() - 1)};
+    w.select(run.first());
+    return run.last();
+}
+
+void shiftClickOn(Window &w, TreeNode *node)
+{
+    emit w.form.TreeView1->nodeClicked(node, Qt::ShiftModifier);
+}
+
+double shiftClick(Shape shape, int n)
+{
+    Window w;
+    TreeNode *end = runEnd(w, shape, n);
+    return timed([&] { shiftClickOn(w, end); });
+}
+
+double multiDelete(Shape shape, int n)
+{
+    Window w;
+    shiftClickOn(w, runEnd(w, shape, n));
+    QApplication::processEvents();
+    return timed([&] { w.trigger("Action_multi_delete"); });
+}
+
+// The shape under one top-level group, which the command then takes.
+TreeNode *wrapped(Window &w, Shape shape, int n, TreeNode *parent = nullptr)
+{
+    TreeNode *root = addNode(w.tree(), parent, true, QStringLiteral("root"));
+    fillShape(w.tree(), root, shape, n);
+    return root;
+}
+
+// A top-level group (returned in first) and, selected after it, the shape
+// under a second top-level group (returned in second).
+std::pair<TreeNode *, TreeNode *> groupThenWrapped(Window &w, Shape shape, int n)
+{
+    std::pair<TreeNode *, TreeNode *> made;
+    w.build([&] {
+        made.first = addNode(w.tree(), nullptr, true, QStringLiteral("first"));
+        made.second = wrapped(w, shape, n);
+    });
+    w.select(made.second);
+    return made;
+}
+
+double deleteSubtree(Shape shape, int n)
+{
+    Window w;
+    groupThenWrapped(w, shape, n);
+    BoxAnswer yes(QMessageBox::Yes);
+    return timed([&] { w.trigger("Action_delete"); });
+}
+
+double clear(Shape shape, int n)
+{
+    Window w;
+    w.build([&] { fillShape(w.tree(), nullptr, shape, n); });
+    w.select(w.tree().topLevel(0));
+    return timed([&] { w.trigger("Action_TreeView_Clear"); });
+}
+
+// Times one action on a fresh window that setup prepared.
+double action(const char *name, const std::function<void(Window &)> &setup)
+{
+    Window w;
+    setup(w);
+    return timed([&] { w.trigger(name); });
+}
+
+double indent(Shape shape, int n)
+{
+    return action("Action_Indent", [&](Window &w) { groupThenWrapped(w, shape, n); });
+}
+
+double outdent(Shape shape, int n)
+{
+    Window w;
+    TreeNode *root = nullptr;
+    w.build([&] { root = wrapped(w, shape, n, addNode(w.tree(), nullptr, true, QStringLiteral("parent"))); });
+    w.select(root);
+    return timed([&] { w.trigger("Action_Outdent"); });
+}
+
+double drop(Shape shape, int n)
+{
+    Window w;
+    const auto [target, root] = groupThenWrapped(w, shape, n);
+    ScriptTreeView *view = w.form.TreeView1;
+    const QRect row = view->visualRect(w.form.treeModel()->indexOf(target));
+    const QPoint onPicture(row.left() + view->iconSize().width() / 2, row.center().y());
+    const double seconds = timed([&] { w.form.runHandler([&] { w.form.TreeView1DragDrop(onPicture); }); });
+    if (root->parent() != target)
+        qFatal("the drop did not move the group");
+    return seconds;
+}
+
+double conversion(Shape shape, int n)
+{
+    Window w;
+    w.form.Memo_temp_area->setPlainText(infText(shape, n));
+    QApplication::processEvents();
+    return timed([&] { w.trigger("Action_process_inf"); });
+}
+
+// The copied group: the group of N steps, or the top group over the shape.
+TreeNode *copiedGroup(Window &w, Shape shape, int n)
+{
+    TreeNode *group = nullptr;
+    w.build([&] { group = shape == Shape::OneGroup ? fillShape(w.tree(), nullptr, shape, n).first() : wrapped(w, shape, n); });
+    w.select(group);
+    w.focusTree();
+    return group;
+}
+
+double copy(Shape shape, int n)
+{
+    return action("Action_copy_node", [&](Window &w) { copiedGroup(w, shape, n); });
+}
+
+double paste(Shape shape, int n)
+{
+    Window w;
+    QApplication::clipboard()->setText(pasteText(shape, n));
+    w.focusTree();
+    return timed([&] { w.trigger("Action_paste_form_testScrip"); });
+}
+
+const std::map<QString, Command> &commands()
+{
+    static const std::map<QString, Command> all = {
+        {"shift", shiftClick}, {"multidelete", multiDelete}, {"delete", deleteSubtree}, {"clear", clear},
+        {"indent", indent},    {"outdent", outdent},         {"drop", drop},            {"convert", conversion},
+        {"copy", copy},        {"paste", paste},
+    };
+    return all;
+}
+
+const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste"};
+
+double best(const Command &command, Shape shape, int n)
+{
+    const int runs = n <= 10000 ? 3 : 1;
+    double result = command(shape, n);
+    for (int i = 1; i < runs; ++i)
+        result = qMin(result, command(shape, n));
+    return result;
+}
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+int memory(int n)
+{
+    Window w;
+    w.form.Memo_temp_area->setPlainText(infText(Shape::Hundreds, n));
+    QApplication::processEvents();
+    const qint64 before = residentKiB();
+    w.trigger("Action_process_inf");
+    QApplication::processEvents();
+    const qint64 after = residentKiB();
+    qint64 xmlBytes = 0;
+    for (TreeNode *node = w.tree().topLevel(0); node; node = w.tree().next(node))
+        xmlBytes += node->payload.XML_insdie.size() * qint64(sizeof(QChar));
+    std::printf("%d key lines: %d nodes, item XML %.1f MB, resident %.1f MB before, %.1f MB after, growth %.1f MB;"
+                " goal: growth < 2 x XML + 40 MB = %.1f MB\n",
+                n, w.tree().count(), xmlBytes / 1e6, before / 1024.0, after / 1024.0, (after - before) / 1024.0,
+                2 * xmlBytes / 1e6 + 40);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args.first() == QLatin1String("--memory"))
+        return memory(args.last().toInt());
+    QList<int> sizes = {1000, 10000, 50000};
+    double cap = 20;
+    QStringList chosen;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--sizes") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString &size : args.at(++i).split(QLatin1Char(',')))
+                sizes << size.toInt();
+        } else if (args.at(i) == QLatin1String("--cap") && i + 1 < args.size()) {
+            cap = args.at(++i).toDouble();
+        } else if (commands().count(args.at(i))) {
+            chosen << args.at(i);
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(args.at(i)));
+            return 2;
+        }
+    }
+    if (chosen.isEmpty())
+        chosen = Order;
+
+    // The reference: the conversion of N key lines in sections of 100.
+    std::map<int, double> reference;
+    for (int n : sizes)
+        reference[n] = best(conversion, Shape::Hundreds, n);
+    std::printf("%-12s %-20s %7s %10s %10s %6s %9s\n", "command", "shape", "N", "time(N) s", "time(2N) s", "2N/N",
+                "/convert");
+    for (const QString &name : chosen) {
+        for (Shape shape : {Shape::OneGroup, Shape::Hundreds, Shape::Singles}) {
+            for (int n : sizes) {
+                const double timeN = best(commands().at(name), shape, n);
+                const double time2N = timeN > cap ? 0 : best(commands().at(name), shape, 2 * n);
+                std::printf("%-12s %-20s %7d %10.4f %10s %6s %9.3f\n", qPrintable(name), ShapeNames[int(shape)], n,
+                            timeN, time2N > 0 ? qPrintable(QString::number(time2N, 'f', 4)) : "-",
+                            time2N > 0 ? qPrintable(QString::number(time2N / timeN, 'f', 2)) : "-",
+                            timeN / reference[n]);
+                std::fflush(stdout);
+                if (timeN > cap)
+                    break;
+            }
+        }
+    }
+    return 0;
+}
