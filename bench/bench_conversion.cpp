@@ -60,14 +60,14 @@ double floorSeconds(const QString &text)
             section = line.mid(1, line.size() - 2);
             GridLayouts::applyGroupLayout(grid);
             grid.setField(FieldRow::Text, section);
-            grid.setField(FieldRow::ItemType, QStringLiteral("1"));
+            grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
             bytes += ItemCodec::write(grid).xml.size();
             continue;
         }
         const std::optional<InfKeyLine> keyLine = InfStepCells::splitKeyLine(line);
         if (!keyLine)
             continue;
-        grid.setField(FieldRow::ItemType, QStringLiteral("2"));
+        grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
         GridLayouts::applyStepLayout(grid);
         GridLayouts::applyInfStepTemplate(grid, false);
         InfStepCells::write(grid, InfStepKind::Read, section, *keyLine, QLatin1Char('.'));

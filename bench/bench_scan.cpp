@@ -35,7 +35,7 @@ public:
         ++groups;
         m_depth = std::max(m_depth, 0);
         GridLayouts::applyGroupLayout(m_grid);
-        m_grid.setField(FieldRow::ItemType, QStringLiteral("1"));
+        m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
     }
     void outdent() override
     {
@@ -68,7 +68,7 @@ private:
     {
         ++steps;
         m_depth = depth;
-        m_grid.setField(FieldRow::ItemType, QStringLiteral("2"));
+        m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
     }
 
     PropertyGrid m_grid;
