@@ -181,33 +181,6 @@ void TForm_Velbrook::buildControls()
 
 void TForm_Velbrook::buildActions()
 {
-    const QHash<QString, void (TForm_Velbrook::*)()> handlers = {
-        {"Action_Add_Group", &TForm_Velbrook::Action_Add_GroupExecute},
-        {"Action_Add_Node", &TForm_Velbrook::Action_Add_NodeExecute},
-        {"Action_Add_child_Group", &TForm_Velbrook::Action_Add_child_GroupExecute},
-        {"Action_Add_child_Node", &TForm_Velbrook::Action_Add_child_NodeExecute},
-        {"Action_change_to_group", &TForm_Velbrook::Action_change_to_groupExecute},
-        {"Action_change_to_Node", &TForm_Velbrook::Action_change_to_NodeExecute},
-        {"Action_delete", &TForm_Velbrook::Action_deleteExecute},
-        {"Action_Outdent", &TForm_Velbrook::Action_OutdentExecute},
-        {"Action_Indent", &TForm_Velbrook::Action_IndentExecute},
-        {"Action_create_node_from_table_to_xml", &TForm_Velbrook::Action_create_node_from_table_to_xmlExecute},
-        {"Action_exract_node_xml", &TForm_Velbrook::Action_exract_node_xmlExecute},
-        {"Action_build_inf_node_tmp", &TForm_Velbrook::Action_build_inf_node_tmpExecute},
-        {"Action_Build_basic_node", &TForm_Velbrook::Action_Build_basic_nodeExecute},
-        {"Action_Group_Node_auto", &TForm_Velbrook::Action_Group_Node_autoExecute},
-        {"Action_Build_Group_node", &TForm_Velbrook::Action_Build_Group_nodeExecute},
-        {"Action_TreeView_Clear", &TForm_Velbrook::Action_TreeView_ClearExecute},
-        {"Action_show_treenode_xml_str", &TForm_Velbrook::Action_show_treenode_xml_strExecute},
-        {"Action_copy_node", &TForm_Velbrook::Action_copy_nodeExecute},
-        {"Action_update_node_icon", &TForm_Velbrook::Action_update_node_iconExecute},
-        {"Action_process_inf", &TForm_Velbrook::Action_process_infExecute},
-        {"Action_paste_form_testScrip", &TForm_Velbrook::Action_paste_form_testScripExecute},
-        {"Action_multi_delete", &TForm_Velbrook::Action_multi_deleteExecute},
-        {"Action_load_inf_from_file", &TForm_Velbrook::Action_load_inf_from_fileExecute},
-        {"Action_about", &TForm_Velbrook::Action_aboutExecute},
-        {"Action_process_write_inf", &TForm_Velbrook::Action_process_write_infExecute},
-    };
     for (const ActionSpec &spec : actionTable()) {
         auto *a = new QAction(QString::fromLatin1(spec.caption), this);
         a->setObjectName(QLatin1String(spec.name));
@@ -220,8 +193,7 @@ void TForm_Velbrook::buildActions()
             a->setShortcutContext(Qt::WindowShortcut);
         }
         addAction(a);
-        const auto handler = handlers.value(QLatin1String(spec.name));
-        connect(a, &QAction::triggered, this, [this, handler] { runHandler([=] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler = spec.handler] { runHandler([=] { (this->*handler)(); }); });
     }
 
     // The buttons show the linked action's caption and picture.

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
@@ -31,6 +32,7 @@ private slots:
     void cleanup();
 
     void actionsInOrder();
+    void everyActionRuns();
     void action_data();
     void action();
     void toolBarOrder();
@@ -141,6 +143,25 @@ void TestMainWindow::actionsInOrder()
     QCOMPARE(objectNames(m_window->actions()), expected);
     for (const QAction *a : m_window->actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+}
+
+void TestMainWindow::everyActionRuns()
+{
+    // Whatever window an action opens (message box, file dialog, About box)
+    // is closed as Esc would.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(10);
+    m_window->show();
+    m_window->action("Action_Add_Group")->trigger();
+    m_window->action("Action_Add_child_Node")->trigger();
+    for (QAction *a : m_window->actions()) {
+        a->trigger();
+        QVERIFY2(m_window->isVisible(), qPrintable(a->objectName()));
+    }
 }
 
 void TestMainWindow::action_data()
