@@ -3,10 +3,24 @@
 #include <QAbstractButton>
 
 MessageBoxAnswers::MessageBoxAnswers(QList<QMessageBox::StandardButton> buttons)
-    : m_buttons(std::move(buttons))
+    : MessageBoxAnswers([buttons](const QMessageBox &) mutable {
+          return buttons.isEmpty() ? QMessageBox::NoButton : buttons.takeFirst();
+      })
+{
+}
+
+MessageBoxAnswers::MessageBoxAnswers(Chooser choose)
+    : m_choose(std::move(choose))
 {
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answerActiveBox(); });
-    m_timer.start(10);
+    m_timer.start(0);
+}
+
+void MessageBoxAnswers::clear()
+{
+    texts.clear();
+    icons.clear();
+    buttons.clear();
 }
 
 void MessageBoxAnswers::answerActiveBox()
@@ -16,7 +30,9 @@ void MessageBoxAnswers::answerActiveBox()
         return;
     texts.append(box->text());
     icons.append(box->icon());
-    QAbstractButton *button = m_buttons.isEmpty() ? nullptr : box->button(m_buttons.takeFirst());
+    const QMessageBox::StandardButton chosen = m_choose(*box);
+    QAbstractButton *button = chosen == QMessageBox::NoButton ? nullptr : box->button(chosen);
+    buttons.append(button ? chosen : QMessageBox::NoButton);
     if (button)
         button->click();
     else

@@ -39,20 +39,28 @@ private:
 
 // While it lives, answers every message box that becomes the active modal
 // window: with the given buttons in order (closing a box that lacks the
-// button), then as Esc would, and records each box's text and icon. A box the
-// test did not expect is so closed and seen, never left to hang the test.
+// button), then as Esc would, or with what a chooser picks for each box; it
+// records each box's text, icon and the button clicked (NoButton where the
+// box was closed). A box the test did not expect is so closed and seen,
+// never left to hang the test.
 class MessageBoxAnswers
 {
 public:
+    using Chooser = std::function<QMessageBox::StandardButton(const QMessageBox &box)>;
+
     explicit MessageBoxAnswers(QList<QMessageBox::StandardButton> buttons = {});
+    explicit MessageBoxAnswers(Chooser choose);
+
+    void clear();
 
     QStringList texts;
     QList<QMessageBox::Icon> icons;
+    QList<QMessageBox::StandardButton> buttons;
 
 private:
     void answerActiveBox();
 
-    QList<QMessageBox::StandardButton> m_buttons;
+    Chooser m_choose;
     QTimer m_timer;
 };
 

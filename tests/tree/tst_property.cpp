@@ -2,6 +2,7 @@
 // checks of what must hold whatever the sequence: links, counts, payloads,
 // item XML, and that a copied item comes back unchanged from a paste.
 #include "GridTyping.h"
+#include "ModalAnswer.h"
 #include "TreeRowPoints.h"
 #include "app/Unit_velbrook.h"
 #include "base/AppError.h"
@@ -30,53 +31,17 @@ const QString DeleteThemAll = QStringLiteral("Delete them all?");
 const QString NothingToIndentBeneath = QStringLiteral("There is nothing to indent this item beneath!");
 const QString FullyOutdented = QStringLiteral("this item is already fully outdented");
 
-// Answers every message box that comes up while it lives, each with one of
-// its buttons drawn from the run's generator, and keeps what it answered.
-class BoxAnswers
+// One of the box's answer buttons, drawn from the run's generator; none
+// where the box has none of them.
+QMessageBox::StandardButton randomButton(QRandomGenerator &random, const QMessageBox &box)
 {
-public:
-    struct Answer
-    {
-        QString text;
-        QMessageBox::StandardButton button;
-    };
-
-    explicit BoxAnswers(QRandomGenerator &random) : m_random(random)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { answer(); });
-        m_timer.start();
+    QList<QMessageBox::StandardButton> buttons;
+    for (QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
+        if (box.standardButtons().testFlag(button))
+            buttons << button;
     }
-
-    const QList<Answer> &answers() const { return m_answers; }
-    void clear() { m_answers.clear(); }
-
-private:
-    void answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        QList<QMessageBox::StandardButton> buttons;
-        for (QMessageBox::StandardButton button :
-             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok}) {
-            if (box->standardButtons().testFlag(button))
-                buttons << button;
-        }
-        if (buttons.isEmpty()) {
-            m_answers.append({box->text(), QMessageBox::NoButton});
-            box->reject();
-            return;
-        }
-        const QMessageBox::StandardButton chosen = buttons.at(int(m_random.bounded(quint32(buttons.size()))));
-        m_answers.append({box->text(), chosen});
-        box->button(chosen)->click();
-    }
-
-    QRandomGenerator &m_random;
-    QTimer m_timer;
-    QList<Answer> m_answers;
-};
+    return buttons.isEmpty() ? QMessageBox::NoButton : buttons.at(int(random.bounded(quint32(buttons.size()))));
+}
 
 // The tree as it stood at one moment. Pointers of nodes removed since are
 // only compared, never followed.
@@ -179,7 +144,7 @@ int childCount(const ScriptTree &tree, const TreeNode *parent)
 class RandomWalk
 {
 public:
-    RandomWalk(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes(m_random) {}
+    RandomWalk(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes([this](const QMessageBox &box) { return randomButton(m_random, box); }) {}
 
     // Runs one operation; the fault found afterwards, or an empty text.
     QString step(int number);
@@ -237,7 +202,7 @@ private:
 
     TForm_Velbrook &m_form;
     QRandomGenerator m_random;
-    BoxAnswers m_boxes;
+    MessageBoxAnswers m_boxes;
     QStringList m_log;
     // The items the last copy put on the clipboard, as their nodes held them.
     QStringList m_copiedItems;
@@ -301,8 +266,8 @@ QString RandomWalk::step(int number)
     m_boxes.clear();
     const bool gridHeldTyping = m_typing && m_form.grid().cell(m_typing->cell.x(), m_typing->cell.y()) == m_typing->text;
     const Expected expected = perform(entry.op, before);
-    for (const BoxAnswers::Answer &answer : m_boxes.answers())
-        note(QStringLiteral("[box \"%1\" answered %2]").arg(answer.text, buttonName(answer.button)));
+    for (int box = 0; box < m_boxes.texts.size(); ++box)
+        note(QStringLiteral("[box \"%1\" answered %2]").arg(m_boxes.texts.at(box), buttonName(m_boxes.buttons.at(box))));
 
     Snapshot after;
     if (const QString fault = snapshot(after); !fault.isEmpty())
@@ -481,9 +446,9 @@ QString RandomWalk::snapshot(Snapshot &s) const
 
 QString RandomWalk::compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const
 {
-    for (const BoxAnswers::Answer &answer : m_boxes.answers()) {
-        if (!expected.boxes.contains(answer.text))
-            return QStringLiteral("unexpected message box: %1").arg(answer.text);
+    for (const QString &text : m_boxes.texts) {
+        if (!expected.boxes.contains(text))
+            return QStringLiteral("unexpected message box: %1").arg(text);
     }
 
     // Nodes: exactly the removed ones gone, the right number new.
@@ -838,7 +803,7 @@ Expected RandomWalk::removeSelected(const Snapshot &before)
     if (hasChildren)
         expected.boxes << DeleteThemAll;
     const bool confirmed = !hasChildren
-                        || (!m_boxes.answers().isEmpty() && m_boxes.answers().first().button == QMessageBox::Yes);
+                        || (!m_boxes.buttons.isEmpty() && m_boxes.buttons.first() == QMessageBox::Yes);
     if (!node || !confirmed)
         return expected;
     const QList<TreeNode *> subtree = before.subtree(node);
