@@ -2,7 +2,6 @@
 
 #include "ModalAnswer.h"
 #include "TestFiles.h"
-#include "TestRunner.h"
 #include "TricklingServer.h"
 #include "about/About.h"
 #include "about/AboutSettings.h"
@@ -548,4 +547,4 @@ void TestAboutBox::aboutActionShowsAFreshModalBox()
         QVERIFY(!qobject_cast<TAboutBox *>(widget));
 }
 
-VELBROOK_TEST_CLASS(TestAboutBox)
+QTEST_MAIN(TestAboutBox)

@@ -1,6 +1,5 @@
 #include "tst_abouttexts.h"
 
-#include "TestRunner.h"
 #include "about/AboutTexts.h"
 #include "about/UpdateAddresses.h"
 
@@ -191,4 +190,4 @@ void TestAboutTexts::webPageToOpen()
     QCOMPARE(UpdateAddresses::webPageToOpen(website, "https://example.com/default/").toString(), opened);
 }
 
-VELBROOK_TEST_CLASS(TestAboutTexts)
+QTEST_MAIN(TestAboutTexts)

@@ -1,7 +1,6 @@
 #include "tst_minisign.h"
 
 #include "TestFiles.h"
-#include "TestRunner.h"
 #include "about/Minisign.h"
 #include "about/ReleaseComment.h"
 
@@ -135,4 +134,4 @@ void TestMinisign::malformedSignatures()
     QVERIFY(!Minisign::parseSignature(text).has_value());
 }
 
-VELBROOK_TEST_CLASS(TestMinisign)
+QTEST_MAIN(TestMinisign)

@@ -1,6 +1,5 @@
 #include "tst_updateindex.h"
 
-#include "TestRunner.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
 #include "base/TextFile.h"
@@ -99,4 +98,4 @@ void TestUpdateIndex::unreadableFileIsAnError()
     QVERIFY_THROWS_EXCEPTION(AppError, UpdateIndex::readFile("/nonexistent/index.json"));
 }
 
-VELBROOK_TEST_CLASS(TestUpdateIndex)
+QTEST_MAIN(TestUpdateIndex)

@@ -2,7 +2,6 @@
 
 #include "ElfBuilder.h"
 #include "TestFiles.h"
-#include "TestRunner.h"
 #include "about/VersionRecord.h"
 #include "about/VersionStamp.h"
 
@@ -101,4 +100,4 @@ void TestVersionStamp::truncatedProgramHasNoStamp()
     QCOMPARE(ReadVersionStamp(writeFile(dir, "header only", bytes.left(64))), "?.?.?.?");
 }
 
-VELBROOK_TEST_CLASS(TestVersionStamp)
+QTEST_MAIN(TestVersionStamp)

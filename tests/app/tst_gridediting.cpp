@@ -2,7 +2,6 @@
 // their editor, commands run from the tool bar while an editor is open,
 // column borders dragged in the top row, the status bar under the pointer.
 #include "GridTyping.h"
-#include "TestRunner.h"
 #include "app/Unit_velbrook.h"
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"
@@ -167,5 +166,5 @@ void TestGridEditing::statusBarStaysEmptyUnderThePointer()
     QCOMPARE(m_window->statusBar()->currentMessage(), QString());
 }
 
-VELBROOK_TEST_CLASS(TestGridEditing)
+QTEST_MAIN(TestGridEditing)
 #include "tst_gridediting.moc"

@@ -1,4 +1,3 @@
-#include "TestRunner.h"
 #include "app/LookManager.h"
 #include "base/AppError.h"
 
@@ -180,6 +179,6 @@ void TestLookManager::lookIsReadable()
     QVERIFY(contrast(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Base)) > 1.5);
 }
 
-VELBROOK_TEST_CLASS(TestLookManager)
+QTEST_MAIN(TestLookManager)
 
 #include "tst_lookmanager.moc"

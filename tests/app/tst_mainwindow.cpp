@@ -1,5 +1,4 @@
 #include "ModalAnswer.h"
-#include "TestRunner.h"
 #include "about/VersionStamp.h"
 #include "app/LookManager.h"
 #include "app/Unit_velbrook.h"
@@ -439,6 +438,6 @@ void TestMainWindow::treeKeepsItsOwnLook()
         QCOMPARE(m_window->TreeView1->palette().color(role), m_window->StringGrid1->palette().color(role));
 }
 
-VELBROOK_TEST_CLASS(TestMainWindow)
+QTEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

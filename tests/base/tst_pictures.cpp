@@ -1,4 +1,3 @@
-#include "TestRunner.h"
 #include "base/ImageList.h"
 
 #include <QImage>
@@ -55,6 +54,6 @@ void TestPictures::programIconIsThere()
     QVERIFY(opaquePixels(ImageList::programIcon().pixmap(32, 32).toImage()) > 400);
 }
 
-VELBROOK_TEST_CLASS(TestPictures)
+QTEST_MAIN(TestPictures)
 
 #include "tst_pictures.moc"

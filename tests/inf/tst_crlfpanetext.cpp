@@ -1,6 +1,5 @@
 #include "inf/CrLfPaneText.h"
 
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -53,5 +52,5 @@ void TestCrLfPaneText::lengthBeyondAnyText()
     QCOMPARE(pane.selectionLength, 3);
 }
 
-VELBROOK_TEST_CLASS(TestCrLfPaneText)
+QTEST_MAIN(TestCrLfPaneText)
 #include "tst_crlfpanetext.moc"

@@ -2,7 +2,6 @@
 
 #include "ConvertedDocument.h"
 #include "TestFiles.h"
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -161,5 +160,5 @@ void TestInfConversion::indentedHeadersAndCommentsBeforeTheFirst()
     QVERIFY(unicode.first().endsWith(QLatin1String(" | 13:ReadString")));
 }
 
-VELBROOK_TEST_CLASS(TestInfConversion)
+QTEST_MAIN(TestInfConversion)
 #include "tst_infconversion.moc"

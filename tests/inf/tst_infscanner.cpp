@@ -2,7 +2,6 @@
 #include "inf/InfScanner.h"
 
 #include "InfCallLog.h"
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -209,5 +208,5 @@ void TestInfScanner::lastLineIsCut()
     QCOMPARE(builtLineShapes(padded), (QStringList{"3 1", "99999 v"}));
 }
 
-VELBROOK_TEST_CLASS(TestInfScanner)
+QTEST_MAIN(TestInfScanner)
 #include "tst_infscanner.moc"

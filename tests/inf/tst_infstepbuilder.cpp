@@ -3,7 +3,6 @@
 
 #include "ConvertedDocument.h"
 #include "InfCallLog.h"
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -77,5 +76,5 @@ void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
     QCOMPARE(converted.item(1).slotContent(3), "12:ReadFloat");
 }
 
-VELBROOK_TEST_CLASS(TestInfStepBuilder)
+QTEST_MAIN(TestInfStepBuilder)
 #include "tst_infstepbuilder.moc"

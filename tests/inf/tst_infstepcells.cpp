@@ -2,7 +2,6 @@
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
 
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -195,5 +194,5 @@ void TestInfStepCells::cells()
     QCOMPARE(actual, expected);
 }
 
-VELBROOK_TEST_CLASS(TestInfStepCells)
+QTEST_MAIN(TestInfStepCells)
 #include "tst_infstepcells.moc"

@@ -1,6 +1,5 @@
 #include "inf/ValueClass.h"
 
-#include "TestRunner.h"
 
 #include <QtTest>
 
@@ -112,5 +111,5 @@ void TestValueClass::classify()
     QCOMPARE(ClassifyValue(value, separator), expected);
 }
 
-VELBROOK_TEST_CLASS(TestValueClass)
+QTEST_MAIN(TestValueClass)
 #include "tst_valueclass.moc"
