@@ -28,7 +28,7 @@ void ScriptDocument::convertInf(const QString &crLfText, qsizetype selectionStar
 
 std::optional<QString> ScriptDocument::copySelected()
 {
-    return ClipboardCopy(m_tree).copySelected();
+    return ClipboardCopy(m_editor).copySelected();
 }
 
 void ScriptDocument::paste(const QString &clipboardText)

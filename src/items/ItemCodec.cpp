@@ -90,11 +90,11 @@ void parameterPass(PropertyGrid &grid, const QDomNode &parameter)
              ++row) {
             if (!grid.cell(PropertyGrid::LabelColumn, row).contains(slotName))
                 continue;
-            QDomElement slotElement = slot.toElement();
+            const QDomElement slotElement = slot.toElement();
             grid.setCell(PropertyGrid::ValueColumn, row,
-                         ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Description"))));
+                         ItemXml::text(ItemXml::find(slotElement, QStringLiteral("Description"))));
             grid.setCell(PropertyGrid::ContentColumn, row,
-                         ItemXml::text(ItemXml::child(slotElement, QStringLiteral("Content"))));
+                         ItemXml::text(ItemXml::find(slotElement, QStringLiteral("Content"))));
             break;
         }
     }
@@ -106,16 +106,20 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 {
     if (xml.isEmpty())
         return false;
-    QDomDocument document = ItemXml::parse(xml);
-    QDomElement root = document.documentElement();
+    const QDomDocument document = ItemXml::parse(xml);
+    return load(grid, document.documentElement(), retype);
+}
+
+bool load(PropertyGrid &grid, const QDomElement &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
+{
     const QDomNodeList children = root.childNodes();
     const int n = children.count();
     if (n == 0)
         return false;
 
     // Clear first, so no value of the previously shown item leaks into this one.
-    const ItemCodes codes{ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))),
-                          ItemXml::textOnly(ItemXml::child(root, QStringLiteral("Skip")))};
+    const ItemCodes codes{ItemXml::text(ItemXml::find(root, QStringLiteral("ItemType"))),
+                          ItemXml::textOnly(ItemXml::find(root, QStringLiteral("Skip")))};
     GridLayouts::clearValueCells(grid);
     if (codes.itemType.contains(itemTypeCode(ItemKind::Group)))
         retype(ItemKind::Group, codes);

@@ -2,6 +2,7 @@
 
 #include "items/PropertyGrid.h"
 
+#include <QDomElement>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -32,6 +33,10 @@ struct ItemCodes
 // handed to retype, which lays the grid out for it. Parse and text errors throw
 // AppError. Returns false when the text holds nothing to load.
 bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype);
+// The same load of an item already parsed, given by its root element, which
+// the load leaves unchanged.
+bool load(PropertyGrid &grid, const QDomElement &root,
+          const std::function<void(ItemKind, const ItemCodes &)> &retype);
 
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);

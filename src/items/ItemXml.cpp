@@ -24,12 +24,19 @@ QDomDocument parse(const QString &text)
     return document;
 }
 
-QDomElement child(QDomElement parent, const QString &name)
+QDomElement find(const QDomElement &parent, const QString &name)
 {
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement() && node.nodeName() == name)
             return node.toElement();
     }
+    return QDomElement();
+}
+
+QDomElement child(QDomElement parent, const QString &name)
+{
+    if (QDomElement found = find(parent, name); !found.isNull())
+        return found;
     QDomElement added = parent.ownerDocument().createElement(name);
     parent.appendChild(added);
     return added;

@@ -12,6 +12,10 @@ namespace ItemXml {
 // AppError naming the reason, the line and the start of the offending text.
 QDomDocument parse(const QString &text);
 
+// The first child element with exactly this name; null when missing, which
+// text and textOnly read as empty.
+QDomElement find(const QDomElement &parent, const QString &name);
+
 // The first child element with exactly this name; added empty when missing.
 QDomElement child(QDomElement parent, const QString &name);
 

@@ -2,6 +2,7 @@
 
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
+#include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
 namespace {
@@ -16,7 +17,7 @@ QString withRawAmpersands(QString text)
 
 std::optional<QString> ClipboardCopy::copySelected()
 {
-    TreeNode *node = m_tree.selected();
+    TreeNode *node = m_editor.tree().selected();
     if (!node || node->payload.XML_insdie.isEmpty())
         return std::nullopt;
     const QString &storedXml = node->payload.XML_insdie;
@@ -38,14 +39,17 @@ void ClipboardCopy::appendWalkedItems(QDomElement groupRoot, TreeNode *group)
     // The first k nodes after the group in top-to-bottom order: a child's own
     // children come before the group's next child.
     const int k = group->childCount();
+    ScriptTree &tree = m_editor.tree();
     TreeNode *current = group;
     for (int taken = 0; taken < k; ++taken) {
-        current = m_tree.next(current);
-        m_tree.selectOnly(current);
+        current = tree.next(current);
+        tree.selectOnly(current);
         // A node never written holds no item; it still counts.
-        if (current->payload.XML_insdie.isEmpty())
+        const QString &xml = current->payload.XML_insdie;
+        if (xml.isEmpty())
             continue;
-        const QDomDocument item = ItemXml::parse(current->payload.XML_insdie);
+        // The selection change has just parsed the item to load it.
+        const QDomDocument item = m_editor.parsedItem(xml);
         subItem.appendChild(document.importNode(item.documentElement(), true));
     }
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-class ScriptTree;
+class ScriptEditor;
 class TreeNode;
 
 // The clipboard text of the selected node: its item XML and, for a group
@@ -12,7 +12,7 @@ class TreeNode;
 class ClipboardCopy
 {
 public:
-    explicit ClipboardCopy(ScriptTree &tree) : m_tree(tree) {}
+    explicit ClipboardCopy(ScriptEditor &editor) : m_editor(editor) {}
 
     // nullopt when there is nothing to copy (no node selected, or an empty
     // item XML); the clipboard then keeps what it holds. A group's walk
@@ -24,5 +24,5 @@ private:
     // Appends to the group's root a SubItem with the items of the walk.
     void appendWalkedItems(QDomElement groupRoot, TreeNode *group);
 
-    ScriptTree &m_tree;
+    ScriptEditor &m_editor;
 };

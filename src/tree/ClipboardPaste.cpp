@@ -20,23 +20,32 @@ void ClipboardPaste::paste(const QString &clipboardText)
 void ClipboardPaste::PasteItemXml(const QString &text)
 {
     const QDomDocument document = ItemXml::parse(text);
-    const QDomElement root = document.documentElement();
+    pasteElement(document.documentElement());
+}
+
+void ClipboardPaste::pasteElement(const QDomElement &root)
+{
     if (root.nodeName() == QLatin1String("Item")) {
-        InsertPastedItem(ItemXml::toText(root), m_pasteDepth);
+        InsertPastedItem(root, m_pasteDepth);
         m_pasteDepth = 0;
     }
     for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.nodeName() != QLatin1String("SubItem"))
             continue;
         m_pasteDepth = 1;
-        // A child that is not an element has no document of its own: its parse fails.
-        for (QDomNode item = child.firstChild(); !item.isNull(); item = item.nextSibling())
-            PasteItemXml(ItemXml::toText(item));
+        // An element's XML text would parse back to the element itself. A child
+        // that is not an element has no document of its own: its parse fails.
+        for (QDomNode item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
+            if (item.isElement())
+                pasteElement(item.toElement());
+            else
+                PasteItemXml(ItemXml::toText(item));
+        }
         m_pasteDepth = -1;
     }
 }
 
-void ClipboardPaste::InsertPastedItem(const QString &text, qint8 flag)
+void ClipboardPaste::InsertPastedItem(const QDomElement &item, qint8 flag)
 {
     switch (flag) {
     case 1:
@@ -51,7 +60,8 @@ void ClipboardPaste::InsertPastedItem(const QString &text, qint8 flag)
         break;
     }
     TreeNode *node = m_editor.tree().selected();
-    node->payload.XML_insdie = text;
-    m_editor.loadNodeIntoGrid();
+    node->payload.XML_insdie = ItemXml::toText(item);
+    // The stored text would parse back to the item: the load takes the item.
+    m_editor.loadParsedIntoGrid(item);
     m_editor.writeGridToNode();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDomElement>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -24,11 +25,14 @@ public:
     // Walks one element's XML text: an Item becomes a node, and every
     // SubItem's children are walked one level deeper.
     void PasteItemXml(const QString &text);
-    // Adds a node where the flag says, stores the item in it, then loads and
-    // writes it, which normalises the item.
-    void InsertPastedItem(const QString &text, qint8 flag);
+    // Adds a node where the flag says, stores the item's XML text in it, then
+    // loads and writes it, which normalises the item.
+    void InsertPastedItem(const QDomElement &item, qint8 flag);
 
 private:
+    // The walk of PasteItemXml over an element already parsed.
+    void pasteElement(const QDomElement &root);
+
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;
     Outdent m_outdent;

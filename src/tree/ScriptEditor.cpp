@@ -1,6 +1,7 @@
 #include "tree/ScriptEditor.h"
 
 #include "items/GridLayouts.h"
+#include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 #include "tree/NodeIcon.h"
 #include "tree/ScriptTree.h"
@@ -38,10 +39,28 @@ void ScriptEditor::writeGridToNode()
 void ScriptEditor::loadNodeIntoGrid()
 {
     TreeNode *node = m_tree.selected();
+    if (!node || node->payload.XML_insdie.isEmpty())
+        return;
+    const QDomDocument document = parsedItem(node->payload.XML_insdie);
+    loadParsedIntoGrid(document.documentElement());
+}
+
+QDomDocument ScriptEditor::parsedItem(const QString &xml)
+{
+    if (m_parsedDocument.isNull() || xml != m_parsedXml) {
+        m_parsedDocument = ItemXml::parse(xml);
+        m_parsedXml = xml;
+    }
+    return m_parsedDocument;
+}
+
+void ScriptEditor::loadParsedIntoGrid(const QDomElement &root)
+{
+    TreeNode *node = m_tree.selected();
     if (!node)
         return;
     const QString xml = node->payload.XML_insdie;
-    ItemCodec::load(m_grid, xml, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
+    ItemCodec::load(m_grid, root, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
         if (codes.skip)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};

@@ -3,6 +3,7 @@
 #include "items/ItemCodec.h"
 #include "tree/SelectionHandler.h"
 
+#include <QDomDocument>
 #include <QTime>
 #include <functional>
 
@@ -29,6 +30,12 @@ public:
     void writeGridToNode();
     // The XML-to-grid load of the selected node's item.
     void loadNodeIntoGrid();
+    // The same load from the selected node's item already parsed.
+    void loadParsedIntoGrid(const QDomElement &root);
+    // Non-empty item XML parsed, the last text's document remembered: the
+    // copy's walk loads every node it selects and then takes the same item.
+    // The document is shared, so no caller may change it.
+    QDomDocument parsedItem(const QString &xml);
 
     void addGroup();
     void addChildGroup();
@@ -58,4 +65,6 @@ private:
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
+    QString m_parsedXml;
+    QDomDocument m_parsedDocument;
 };

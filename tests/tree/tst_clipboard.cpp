@@ -324,6 +324,10 @@ void TestClipboard::copyText_data()
     QTest::newRow("type 3 never carries SubItem") << item("3", "T") << QStringList{step("A")} << item("3", "T");
     QTest::newRow("12 counts as a group") << item("12", "G") << QStringList{step("A")}
                                           << item("12", "G", subItem({step("A")}));
+    // The load of each walked node must not add the elements it finds missing.
+    const QString bareStep = "<Item><Text>bare</Text><Parameter><i1/></Parameter></Item>";
+    QTest::newRow("walked item copied as stored") << group("G") << QStringList{bareStep}
+                                                  << group("G", subItem({bareStep}));
     QTest::newRow("never-written child counts, adds nothing")
         << group("G") << QStringList{step("A"), QString(), step("C")} << group("G", subItem({step("A"), step("C")}));
     QTest::newRow("never-written node") << QString() << QStringList{step("A")} << QString();
