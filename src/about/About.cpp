@@ -51,22 +51,24 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QRect &place)
     return b;
 }
 
-QString downloadFolder()
+QString downloadFolder(const AboutSettings &settings)
 {
-    return DownloadFolder::forProgram(aboutSettings().executableFilePath());
+    return DownloadFolder::forProgram(settings.executableFilePath());
 }
 
 // Downloads the release while its progress is shown over the box.
-HttpTransfer::Outcome downloadRelease(QWidget *box, const ReleaseDownload::Release &release)
+HttpTransfer::Outcome downloadRelease(QWidget *box, const AboutSettings &settings,
+                                      const ReleaseDownload::Release &release)
 {
     ReleaseProgress progress(box, release.fileName);
-    return ReleaseDownload::downloadSigned(release, aboutSettings().ReleasePublicKey, progress);
+    return ReleaseDownload::downloadSigned(release, settings.ReleasePublicKey, settings.transferTimeout, progress);
 }
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+TAboutBox::TAboutBox(AboutSettings settings, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About xxx"));
@@ -122,14 +124,14 @@ bool TAboutBox::event(QEvent *event)
 void TAboutBox::FormCreate()
 {
     AboutUnitValues &unit = aboutUnit();
-    const QString exePath = aboutSettings().executableFilePath();
+    const QString exePath = m_settings.executableFilePath();
     const QFileInfo exe(exePath);
 
-    unit.IndexLocalPath = downloadFolder() + QStringLiteral("index.json");
+    unit.IndexLocalPath = downloadFolder(m_settings) + QStringLiteral("index.json");
     unit.IndexFileName = QStringLiteral("index.json");
     unit.OnlineFileName = exe.fileName();
     unit.AppBaseName = AboutTexts::appBaseName(exe.fileName());
-    unit.UpdateFolderUrl = UpdateAddresses::updateFolderUrl(aboutSettings().UpdateServerBase, unit.AppBaseName);
+    unit.UpdateFolderUrl = UpdateAddresses::updateFolderUrl(m_settings.UpdateServerBase, unit.AppBaseName);
     setWindowTitle(QStringLiteral("About %1").arg(unit.AppBaseName));
 
     Image1->setPixmap(ImageList::programIcon().pixmap(128, 128));
@@ -161,7 +163,7 @@ bool TAboutBox::get_onlin_info()
     AboutUnitValues &unit = aboutUnit();
     unit.UpdateStatusText.clear();
     if (HttpTransfer::DownloadToFile(UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
-                                     unit.IndexLocalPath, UpdateIndex::transferLimits())
+                                     unit.IndexLocalPath, UpdateIndex::transferLimits(m_settings.transferTimeout))
         != HttpTransfer::Outcome::Done) {
         showUpgradeNotAvailable();
         return false;
@@ -180,7 +182,8 @@ bool TAboutBox::get_onlin_info2()
     unit.UpdateStatusText.clear();
     try {
         const std::optional<QByteArray> body = HttpTransfer::fetch(
-            UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName), UpdateIndex::transferLimits());
+            UpdateAddresses::fileUrl(unit.UpdateFolderUrl, unit.IndexFileName),
+            UpdateIndex::transferLimits(m_settings.transferTimeout));
         if (!body) {
             showUpgradeNotAvailable();
             return false;
@@ -206,10 +209,10 @@ void TAboutBox::Action_check_for_updateExecute()
         return;
     if (UpdateAddresses::isBlankName(fileName))
         return;
-    const QString localPath = downloadFolder() + fileName;
-    const QString programFileName = QFileInfo(aboutSettings().executableFilePath()).fileName();
+    const QString localPath = downloadFolder(m_settings) + fileName;
+    const QString programFileName = QFileInfo(m_settings.executableFilePath()).fileName();
     const HttpTransfer::Outcome outcome = UpdateAddresses::isReleaseFileName(fileName, programFileName)
-        ? downloadRelease(this, {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName,
+        ? downloadRelease(this, m_settings, {UpdateAddresses::fileUrl(unit.UpdateFolderUrl, fileName), localPath, fileName,
                                  unit.OnlineVersion})
         : HttpTransfer::Outcome::Failed;
     // A cancelled download is the engineer's own doing: nothing to report.
@@ -221,12 +224,12 @@ void TAboutBox::Action_check_for_updateExecute()
 
 void TAboutBox::SpeedButton_webClick()
 {
-    ShellOpen::open(UpdateAddresses::webPageToOpen(aboutUnit().OnlineWebsite, aboutSettings().DefaultWebPage));
+    ShellOpen::open(UpdateAddresses::webPageToOpen(aboutUnit().OnlineWebsite, m_settings.DefaultWebPage));
 }
 
-void ShowAboutBox()
+void ShowAboutBox(const AboutSettings &settings)
 {
     // Destroyed when the modal run ends, however it ends.
-    TAboutBox box;
+    TAboutBox box(settings);
     box.exec();
 }

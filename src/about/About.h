@@ -1,5 +1,7 @@
 #pragma once
 
+#include "about/AboutSettings.h"
+
 #include <QDialog>
 
 class QAction;
@@ -15,7 +17,7 @@ class TAboutBox : public QDialog
 public:
     // Runs FormCreate; an error in it goes to the default error box and the
     // box is still created.
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit TAboutBox(AboutSettings settings, QWidget *parent = nullptr);
 
     void FormCreate();
     void FormActivate();
@@ -39,8 +41,9 @@ private:
     void buildControls();
     void showUpgradeNotAvailable();
 
+    const AboutSettings m_settings;
     bool m_checking = false;
 };
 
 // Shows a new About box modally and destroys it once it is closed.
-void ShowAboutBox();
+void ShowAboutBox(const AboutSettings &settings);

@@ -17,9 +17,3 @@ QString AboutSettings::executableFilePath() const
 {
     return executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : executablePath;
 }
-
-AboutSettings &aboutSettings()
-{
-    static AboutSettings settings = AboutSettings::fromBuild();
-    return settings;
-}

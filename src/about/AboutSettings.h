@@ -3,8 +3,8 @@
 #include <QString>
 #include <chrono>
 
-// What the About box takes from the build, kept in one object that a test
-// can change at run time. The program itself never changes it.
+// What the About box takes from the build. The program passes the build's
+// values; a test passes its own.
 struct AboutSettings
 {
     // The update server's shared folder, an http address ending in a slash.
@@ -25,6 +25,3 @@ struct AboutSettings
 
     QString executableFilePath() const;
 };
-
-// The settings every About box reads.
-AboutSettings &aboutSettings();

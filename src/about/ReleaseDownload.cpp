@@ -1,6 +1,5 @@
 #include "about/ReleaseDownload.h"
 
-#include "about/AboutSettings.h"
 #include "about/Minisign.h"
 #include "about/ReleaseComment.h"
 #include "about/UpdateAddresses.h"
@@ -11,23 +10,23 @@ namespace {
 
 // A signature is a few lines; a release may be large and slow, so only a
 // stall or the user ends its transfer.
-HttpTransfer::Limits signatureLimits()
+HttpTransfer::Limits signatureLimits(std::chrono::milliseconds timeout)
 {
-    const auto timeout = aboutSettings().transferTimeout;
     return {timeout, timeout, 64 << 10};
 }
 
-HttpTransfer::Limits releaseLimits()
+HttpTransfer::Limits releaseLimits(std::chrono::milliseconds timeout)
 {
-    return {aboutSettings().transferTimeout, std::chrono::milliseconds::zero(), qint64(4) << 30};
+    return {timeout, std::chrono::milliseconds::zero(), qint64(4) << 30};
 }
 
 // The release's signature when it is the key's and names the release: all
 // this is known from one small request, before the release is asked for.
-std::optional<Minisign::Signature> signatureOf(const Release &release, const Minisign::PublicKey &key)
+std::optional<Minisign::Signature> signatureOf(const Release &release, const Minisign::PublicKey &key,
+                                               std::chrono::milliseconds timeout)
 {
     const std::optional<QByteArray> text
-        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(release.address), signatureLimits());
+        = HttpTransfer::fetch(UpdateAddresses::signatureUrl(release.address), signatureLimits(timeout));
     if (!text)
         return std::nullopt;
     std::optional<Minisign::Signature> signature = Minisign::parseSignature(*text);
@@ -39,16 +38,17 @@ std::optional<Minisign::Signature> signatureOf(const Release &release, const Min
 
 } // namespace
 
-HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey, HttpTransfer::Watcher &watcher)
+HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey,
+                                     std::chrono::milliseconds timeout, HttpTransfer::Watcher &watcher)
 {
     const std::optional<Minisign::PublicKey> key = Minisign::parsePublicKey(publicKey);
     if (!key)
         return HttpTransfer::Outcome::Failed;
-    const std::optional<Minisign::Signature> signature = signatureOf(release, *key);
+    const std::optional<Minisign::Signature> signature = signatureOf(release, *key, timeout);
     if (!signature)
         return HttpTransfer::Outcome::Failed;
     return HttpTransfer::DownloadToFile(
-        release.address, release.localPath, releaseLimits(),
+        release.address, release.localPath, releaseLimits(timeout),
         [&](const QString &downloaded) { return Minisign::verifyFile(*key, *signature, downloaded); }, &watcher);
 }
 

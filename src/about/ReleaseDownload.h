@@ -21,7 +21,9 @@ struct Release
 
 // Fetches the signature and, only when it is the publisher's and names the
 // release, downloads the release, shown by the watcher, and puts it at the
-// local path when the signature covers it. Done when it is in place.
-HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey, HttpTransfer::Watcher &watcher);
+// local path when the signature covers it. Done when it is in place. The
+// timeout bounds each wait for data.
+HttpTransfer::Outcome downloadSigned(const Release &release, const QString &publicKey,
+                                     std::chrono::milliseconds timeout, HttpTransfer::Watcher &watcher);
 
 } // namespace ReleaseDownload

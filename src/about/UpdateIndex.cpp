@@ -1,6 +1,5 @@
 #include "about/UpdateIndex.h"
 
-#include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
 #include "about/JsonFirstMembers.h"
 #include "base/TextFile.h"
@@ -11,9 +10,8 @@
 
 namespace UpdateIndex {
 
-HttpTransfer::Limits transferLimits()
+HttpTransfer::Limits transferLimits(std::chrono::milliseconds timeout)
 {
-    const auto timeout = aboutSettings().transferTimeout;
     return {timeout, timeout, MaxBytes};
 }
 

@@ -14,7 +14,7 @@ namespace UpdateIndex {
 constexpr qint64 MaxBytes = 1 << 20;
 
 // An index must arrive whole within the transfer timeout.
-HttpTransfer::Limits transferLimits();
+HttpTransfer::Limits transferLimits(std::chrono::milliseconds timeout);
 
 // The text of the index file at the path, by its byte-order mark or in the
 // system's 8-bit encoding. Throws AppError when unreadable.

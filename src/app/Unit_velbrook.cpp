@@ -51,8 +51,8 @@ bool isCopyOrPaste(const QKeyEvent *key)
 
 } // namespace
 
-TForm_Velbrook::TForm_Velbrook(QWidget *parent)
-    : QMainWindow(parent), m_boxes(this, [this] { TreeView1->setFocus(); })
+TForm_Velbrook::TForm_Velbrook(AboutSettings aboutSettings, QWidget *parent)
+    : QMainWindow(parent), m_aboutSettings(std::move(aboutSettings)), m_boxes(this, [this] { TreeView1->setFocus(); })
 {
     setObjectName(QStringLiteral("Form_Velbrook"));
     setWindowIcon(ImageList::programIcon());

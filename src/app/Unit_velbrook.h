@@ -1,5 +1,6 @@
 #pragma once
 
+#include "about/AboutSettings.h"
 #include "app/DocumentMessageBoxes.h"
 #include "app/LookManager.h"
 #include "document/ScriptDocument.h"
@@ -27,7 +28,8 @@ class TForm_Velbrook : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm_Velbrook(QWidget *parent = nullptr);
+    // The About command shows boxes with these settings.
+    explicit TForm_Velbrook(AboutSettings aboutSettings = AboutSettings::fromBuild(), QWidget *parent = nullptr);
     ~TForm_Velbrook() override;
 
     QAction *action(const QString &name) const;
@@ -109,6 +111,7 @@ private:
     void connectTree();
     void connectTreeDrops();
 
+    const AboutSettings m_aboutSettings;
     LookManager m_looks;
     DocumentMessageBoxes m_boxes;
     ScriptDocument m_document{m_boxes};

@@ -4,5 +4,5 @@
 
 void TForm_Velbrook::Action_aboutExecute()
 {
-    ShowAboutBox();
+    ShowAboutBox(m_aboutSettings);
 }

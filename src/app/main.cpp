@@ -7,10 +7,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velbrook Generator"));
-    TForm_Velbrook window;
+    const AboutSettings settings = AboutSettings::fromBuild();
+    TForm_Velbrook window(settings);
     // Never shown: creating it checks the update index once, before the
     // main window appears. The About command makes boxes of its own.
-    TAboutBox startupAboutBox;
+    TAboutBox startupAboutBox(settings);
     window.show();
     return app.exec();
 }

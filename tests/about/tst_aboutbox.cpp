@@ -69,12 +69,11 @@ void TestAboutBox::init()
     QVERIFY(m_server->isListening());
     m_server->put("index.json", index("release.bin", "20.22.3.15"));
 
-    AboutSettings &settings = aboutSettings();
-    settings = AboutSettings::fromBuild();
-    settings.executablePath = program;
-    settings.UpdateServerBase = m_server->base();
-    settings.DefaultWebPage = DefaultPage;
-    settings.ReleasePublicKey = QString::fromUtf8(fixture("test.pub"));
+    m_settings = AboutSettings::fromBuild();
+    m_settings.executablePath = program;
+    m_settings.UpdateServerBase = m_server->base();
+    m_settings.DefaultWebPage = DefaultPage;
+    m_settings.ReleasePublicKey = QString::fromUtf8(fixture("test.pub"));
     aboutUnit() = AboutUnitValues();
 
     m_opened.clear();
@@ -90,7 +89,6 @@ void TestAboutBox::cleanup()
     m_dataHomeSetting.reset();
     m_dataHome.reset();
     ShellOpen::replace(m_shellOpen);
-    aboutSettings() = AboutSettings::fromBuild();
     m_server.reset();
     m_folder.reset();
 }
@@ -108,7 +106,7 @@ QStringList TestAboutBox::folderFiles() const
 void TestAboutBox::creationShowsNameVersionAndDate()
 {
     MessageBoxAnswers answers;
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(answers.texts, QStringList());
     QCOMPARE(box.windowTitle(), "About Velbrook");
     QCOMPARE(box.minimumSize(), QSize(666, 165));
@@ -147,7 +145,7 @@ void TestAboutBox::checksCompareTheOnlineVersion()
     m_server->put("index.json", index("release.bin", version, "https://velbrook.test/notes"));
     const QString status = "Version:  " + version + "\r\navailable online";
 
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(box.SpeedButton_download->text(), caption);
     QCOMPARE(box.SpeedButton_download->toolTip(), version);
     QCOMPARE(aboutUnit().UpdateStatusText, status);
@@ -161,9 +159,9 @@ void TestAboutBox::checksCompareTheOnlineVersion()
 
 void TestAboutBox::noServerLeavesUpgradeNotAvailable()
 {
-    aboutSettings().UpdateServerBase = deadServerBase();
+    m_settings.UpdateServerBase = deadServerBase();
     MessageBoxAnswers answers;
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
     QVERIFY(!box.get_onlin_info2());
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
@@ -195,7 +193,7 @@ void TestAboutBox::badIndexAtCreationReachesTheErrorBox()
     aboutUnit().OnlineWebsite = "https://old.test/";
 
     MessageBoxAnswers answers;
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(answers.texts, QStringList({message}));
     QCOMPARE(box.windowTitle(), "About Velbrook");
     QCOMPARE(aboutUnit().OnlineFileName, fileName);
@@ -211,7 +209,7 @@ void TestAboutBox::failedDownloadKeepsThePreviousIndex()
 {
     QVERIFY(TestFiles::write(folderPath("index.json"), "previous"));
     m_server->remove("index.json");
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
     QCOMPARE(TestFiles::read(folderPath("index.json")), QByteArray("previous"));
     QCOMPARE(folderFiles(), QStringList({"Velbrook", "index.json"}));
@@ -222,10 +220,10 @@ void TestAboutBox::silentServerTimesOut()
     // Takes connections and never answers them.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
-    aboutSettings().UpdateServerBase = QStringLiteral("http://127.0.0.1:%1/NAS_file_Share/").arg(silent.serverPort());
-    aboutSettings().transferTimeout = std::chrono::milliseconds(200);
+    m_settings.UpdateServerBase = QStringLiteral("http://127.0.0.1:%1/NAS_file_Share/").arg(silent.serverPort());
+    m_settings.transferTimeout = std::chrono::milliseconds(200);
 
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
     QVERIFY(!box.get_onlin_info2());
     QCOMPARE(folderFiles(), QStringList({"Velbrook"}));
@@ -236,7 +234,7 @@ void TestAboutBox::oversizedIndexIsRefused()
     QByteArray huge = index("release.bin", "20.22.3.15");
     huge.append(QByteArray(UpdateIndex::MaxBytes, ' '));
     m_server->put("index.json", huge);
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QCOMPARE(box.SpeedButton_download->text(), NotAvailable);
     QVERIFY(!box.get_onlin_info2());
     QCOMPARE(folderFiles(), QStringList({"Velbrook"}));
@@ -254,7 +252,7 @@ void TestAboutBox::unansweredQuestionDownloadsNothing()
     QFETCH(QMessageBox::StandardButton, answer);
     m_server->put("release.bin", fixture("release.bin"));
     m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({answer});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15")}));
@@ -274,7 +272,7 @@ void TestAboutBox::blankNameDoesNothing()
 {
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question(fileName, "3")}));
@@ -297,7 +295,7 @@ void TestAboutBox::unsafeNameIsRefused()
 {
     QFETCH(QString, fileName);
     m_server->put("index.json", index(fileName, "3"));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question(fileName, "3"), "Error while downloading " + fileName}));
@@ -313,7 +311,7 @@ void TestAboutBox::programIsNotFetchedBeforeAnyIndex()
     m_server->remove("index.json");
     m_server->put("Velbrook", "not the program");
     const QByteArray program = TestFiles::read(folderPath("Velbrook"));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("Velbrook", ""), "Error while downloading Velbrook"}));
@@ -339,7 +337,7 @@ void TestAboutBox::signedReleaseIsPlacedAndOpened()
     const QString current = QDir::currentPath();
     QDir::setCurrent(elsewhere.path());
 
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QDir::setCurrent(current);
@@ -386,9 +384,9 @@ void TestAboutBox::unverifiedReleaseIsRefused()
     m_server->put("release.bin", content);
     if (!signature.isEmpty())
         m_server->put("release.bin.minisig", signature);
-    aboutSettings().ReleasePublicKey = publicKey;
+    m_settings.ReleasePublicKey = publicKey;
 
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts, QStringList({question("release.bin", "20.22.3.15"), "Error while downloading release.bin"}));
@@ -403,7 +401,7 @@ void TestAboutBox::releaseUnderAnotherNameIsRefused()
     m_server->put("index.json", index("renamed.bin", "20.22.3.15"));
     m_server->put("renamed.bin", fixture("release.bin"));
     m_server->put("renamed.bin.minisig", fixture("release.bin.minisig"));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
     QCOMPARE(answers.texts,
@@ -420,11 +418,11 @@ void TestAboutBox::installedProgramDownloadsIntoTheDataFolder()
     QVERIFY(QDir().mkpath(folderPath("usr/bin")) && QDir().mkpath(folderPath("usr/share/applications")));
     QVERIFY(QFile::rename(folderPath("Velbrook"), program));
     QVERIFY(TestFiles::write(folderPath("usr/share/applications/velbrook.desktop"), "[Desktop Entry]\n"));
-    aboutSettings().executablePath = program;
+    m_settings.executablePath = program;
     m_server->put("release.bin", fixture("release.bin"));
     m_server->put("release.bin.minisig", fixture("release.bin.minisig"));
 
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
 
@@ -455,9 +453,9 @@ void TestAboutBox::cancelEndsATricklingDownload()
     server.put("index.json", index("release.bin", "20.22.3.15"));
     server.put("release.bin.minisig", fixture("release.bin.minisig"));
     server.put("release.bin", slow);
-    aboutSettings().UpdateServerBase = server.base();
+    m_settings.UpdateServerBase = server.base();
     // Only the engineer may end this transfer, however slow the machine.
-    aboutSettings().transferTimeout = std::chrono::minutes(1);
+    m_settings.transferTimeout = std::chrono::minutes(1);
     QVERIFY(TestFiles::write(folderPath("release.bin"), "an older release"));
 
     // Cancels through the dialog's own button once some bytes have come.
@@ -473,7 +471,7 @@ void TestAboutBox::cancelEndsATricklingDownload()
             QTest::mouseClick(dialog->findChild<QPushButton *>("Button_cancel"), Qt::LeftButton);
             cancelled = true;
         });
-    TAboutBox box;
+    TAboutBox box(m_settings);
     MessageBoxAnswers answers({QMessageBox::Yes});
     box.SpeedButton_download->click();
 
@@ -505,7 +503,7 @@ void TestAboutBox::webButtonOpens()
     QFETCH(QString, website);
     QFETCH(QUrl, opened);
     m_server->put("index.json", index("release.bin", "3", website));
-    TAboutBox box;
+    TAboutBox box(m_settings);
     QVERIFY(box.get_onlin_info2());
     box.SpeedButton_web->click();
     QCOMPARE(m_opened, QList<QUrl>({opened}));
@@ -515,10 +513,10 @@ void TestAboutBox::unitValuesOutliveTheBox()
 {
     m_server->put("index.json", index("release.bin", "3"));
     {
-        TAboutBox first;
+        TAboutBox first(m_settings);
     }
-    aboutSettings().UpdateServerBase = deadServerBase();
-    TAboutBox second;
+    m_settings.UpdateServerBase = deadServerBase();
+    TAboutBox second(m_settings);
     MessageBoxAnswers answers({QMessageBox::No});
     second.SpeedButton_download->click();
     // The file name starts again from the program's; the version is the last one read.
@@ -527,7 +525,7 @@ void TestAboutBox::unitValuesOutliveTheBox()
 
 void TestAboutBox::aboutActionShowsAFreshModalBox()
 {
-    TForm_Velbrook window;
+    TForm_Velbrook window(m_settings);
     QString title;
     QString caption;
     whenModal<TAboutBox>(

@@ -2,6 +2,7 @@
 
 #include "FakeUpdateServer.h"
 #include "ScopedEnvironment.h"
+#include "about/AboutSettings.h"
 #include "about/ShellOpen.h"
 
 #include <QList>
@@ -50,6 +51,7 @@ private:
     QString folderPath(const QString &fileName) const;
     QStringList folderFiles() const;
 
+    AboutSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<FakeUpdateServer> m_server;
     QList<QUrl> m_opened;

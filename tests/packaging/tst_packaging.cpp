@@ -112,7 +112,6 @@ void TestPackaging::cleanup()
 {
     if (m_shellOpen)
         ShellOpen::replace(std::exchange(m_shellOpen, nullptr));
-    aboutSettings() = AboutSettings::fromBuild();
 }
 
 void TestPackaging::packageInstallsTheProgramAndItsDesktopEntry()
@@ -201,8 +200,7 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     for (const QString &name : published)
         server.put(name, TestFiles::read(updateFolder() + "/" + name));
 
-    AboutSettings &settings = aboutSettings();
-    settings = AboutSettings::fromBuild();
+    AboutSettings settings = AboutSettings::fromBuild();
     settings.executablePath = installedProgram();
     settings.UpdateServerBase = server.base();
     settings.ReleasePublicKey = QString::fromUtf8(TestFiles::read(workPath("publisher.pub")));
@@ -212,7 +210,7 @@ void TestPackaging::aboutBoxFindsVerifiesAndOpensTheRelease()
     // The installed program downloads into the user's data folder.
     const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(workPath("data")));
 
-    TAboutBox box;
+    TAboutBox box(settings);
     QVERIFY2(box.UpdateDate->text().startsWith("Ver: " + Version + ", Released on "),
              qPrintable(box.UpdateDate->text()));
     QCOMPARE(box.SpeedButton_download->text(), "version up-to-date (" + Version + ")");
