@@ -2,9 +2,9 @@
 
 #include "app/Unit_velbrook.h"
 
-const std::vector<ActionSpec> &actionTable()
+const std::vector<ActionEntry> &actionTable()
 {
-    static const std::vector<ActionSpec> table = {
+    static const std::vector<ActionEntry> table = {
         {"Action_Add_Group", "Action_Add_Group", "", 7, {}, &TForm_Velbrook::Action_Add_GroupExecute},
         {"Action_Add_Node", "Action_Add_Node", "", 6, {}, &TForm_Velbrook::Action_Add_NodeExecute},
         {"Action_Add_child_Group", "Action_Add_child_Group", "", -1, {}, &TForm_Velbrook::Action_Add_child_GroupExecute},

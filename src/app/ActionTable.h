@@ -6,7 +6,7 @@
 class TForm_Velbrook;
 
 // One row of the main window's action list.
-struct ActionSpec
+struct ActionEntry
 {
     const char *name;
     const char *caption;
@@ -17,4 +17,4 @@ struct ActionSpec
 };
 
 // The window's 25 actions, in their fixed order.
-const std::vector<ActionSpec> &actionTable();
+const std::vector<ActionEntry> &actionTable();

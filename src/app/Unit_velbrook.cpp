@@ -181,19 +181,20 @@ void TForm_Velbrook::buildControls()
 
 void TForm_Velbrook::buildActions()
 {
-    for (const ActionSpec &spec : actionTable()) {
-        auto *a = new QAction(QString::fromLatin1(spec.caption), this);
-        a->setObjectName(QLatin1String(spec.name));
-        a->setIcon(ImageList::icon(spec.picture));
-        a->setToolTip(QString::fromLatin1(spec.hint));
-        a->setStatusTip(QString::fromLatin1(spec.hint));
+    for (const ActionEntry &entry : actionTable()) {
+        auto *a = new QAction(QString::fromLatin1(entry.caption), this);
+        a->setObjectName(QLatin1String(entry.name));
+        a->setIcon(ImageList::icon(entry.picture));
+        a->setToolTip(QString::fromLatin1(entry.hint));
+        a->setStatusTip(QString::fromLatin1(entry.hint));
         a->setIconVisibleInMenu(true);
-        if (!spec.shortcut.isEmpty()) {
-            a->setShortcut(spec.shortcut);
+        if (!entry.shortcut.isEmpty()) {
+            a->setShortcut(entry.shortcut);
             a->setShortcutContext(Qt::WindowShortcut);
         }
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, handler = spec.handler] { runHandler([=] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, handler = entry.handler] { runHandler([=] { (this->*handler)(); }); });
     }
 
     // The buttons show the linked action's caption and picture.
