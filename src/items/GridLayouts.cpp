@@ -18,6 +18,15 @@ const QStringList &fieldLabels()
     };
     return labels;
 }
+
+const QString &slotLabel(int slot)
+{
+    static const QString labels[PropertyGrid::SlotCount] = {
+        QStringLiteral("i1"), QStringLiteral("i2"), QStringLiteral("i3"), QStringLiteral("i4"), QStringLiteral("i5"),
+        QStringLiteral("i6"), QStringLiteral("i7"), QStringLiteral("i8"), QStringLiteral("i9"),
+    };
+    return labels[slot - 1];
+}
 } // namespace
 
 void applyStepLayout(PropertyGrid &grid)
@@ -29,7 +38,7 @@ void applyStepLayout(PropertyGrid &grid)
     grid.setCell(PropertyGrid::ValueColumn, PropertyGrid::ParameterRow, QStringLiteral("Description"));
     grid.setCell(PropertyGrid::ContentColumn, PropertyGrid::ParameterRow, QStringLiteral("Content"));
     for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot)
-        grid.setCell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot), QStringLiteral("i%1").arg(slot));
+        grid.setCell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot), slotLabel(slot));
     grid.setSlotDescription(1, QStringLiteral("Min"));
     grid.setSlotDescription(2, QStringLiteral("Max"));
 }
@@ -53,27 +62,34 @@ void applyInfStepTemplate(PropertyGrid &grid, bool pellMode)
 {
     if (grid.field(FieldRow::ItemType) == itemTypeCode(ItemKind::Group))
         return;
-    struct Field { int row; const char *text; };
+    // Static texts: every converted key line lays this template out again.
+    struct Field { int row; QString text; };
     static const Field fields[] = {
-        {FieldRow::Text, ""}, {FieldRow::Description, "read int"}, {FieldRow::ItemType, "2"}, {FieldRow::Skip, "1"},
-        {FieldRow::ItemSection1, "DLL"}, {FieldRow::ItemSection2, "EXECUTE"},
-        {FieldRow::ItemCommand, nullptr}, // the station library, by mode
-        {FieldRow::FailAction, ""}, {FieldRow::FieldName, ""}, {FieldRow::ErrorCode, "err_inf"},
-        {FieldRow::RetryTimes, "0"}, {FieldRow::RetryDelay, "0"}, {FieldRow::Process, ""}, {FieldRow::FieldType, ""},
+        {FieldRow::Text, QString()}, {FieldRow::Description, QStringLiteral("read int")},
+        {FieldRow::ItemType, QStringLiteral("2")}, {FieldRow::Skip, QStringLiteral("1")},
+        {FieldRow::ItemSection1, QStringLiteral("DLL")}, {FieldRow::ItemSection2, QStringLiteral("EXECUTE")},
+        {FieldRow::FailAction, QString()}, {FieldRow::FieldName, QString()},
+        {FieldRow::ErrorCode, QStringLiteral("err_inf")}, {FieldRow::RetryTimes, QStringLiteral("0")},
+        {FieldRow::RetryDelay, QStringLiteral("0")}, {FieldRow::Process, QString()}, {FieldRow::FieldType, QString()},
     };
-    struct Slot { const char *description; const char *content; };
+    struct Slot { QString description; QString content; };
     static const Slot slotCells[] = {
-        {"Min", ""}, {"Max", ""}, {"P3 Command", "11:ReadInteger"}, {"P4 FileName", "['&var:file_name']"},
-        {"P5 Section Name", "Section?"}, {"P6 Item", "Ind?"}, {"P7 value", ""}, {"P8 default_V", "-1"},
-        {"P9 StrProc", ""},
+        {QStringLiteral("Min"), QString()},
+        {QStringLiteral("Max"), QString()},
+        {QStringLiteral("P3 Command"), QStringLiteral("11:ReadInteger")},
+        {QStringLiteral("P4 FileName"), QStringLiteral("['&var:file_name']")},
+        {QStringLiteral("P5 Section Name"), QStringLiteral("Section?")},
+        {QStringLiteral("P6 Item"), QStringLiteral("Ind?")},
+        {QStringLiteral("P7 value"), QString()},
+        {QStringLiteral("P8 default_V"), QStringLiteral("-1")},
+        {QStringLiteral("P9 StrProc"), QString()},
     };
-    for (const Field &f : fields) {
-        grid.setField(f.row, f.text ? QString::fromLatin1(f.text)
-                                    : QString::fromLatin1(pellMode ? "KRX_INF.dll" : "VOXA_INF.dll"));
-    }
+    for (const Field &f : fields)
+        grid.setField(f.row, f.text);
+    grid.setField(FieldRow::ItemCommand, pellMode ? QStringLiteral("KRX_INF.dll") : QStringLiteral("VOXA_INF.dll"));
     for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
-        grid.setSlotDescription(slot, QString::fromLatin1(slotCells[slot - 1].description));
-        grid.setSlotContent(slot, QString::fromLatin1(slotCells[slot - 1].content));
+        grid.setSlotDescription(slot, slotCells[slot - 1].description);
+        grid.setSlotContent(slot, slotCells[slot - 1].content);
     }
     grid.setDirty();
 }

@@ -17,48 +17,42 @@ std::optional<int> readCode(const QString &text)
 WrittenItem write(PropertyGrid &grid)
 {
     grid.clearDirty();
-    QDomDocument document;
-    QDomElement root = document.createElement(QStringLiteral("Item"));
-    document.appendChild(root);
     GridLayouts::applyStepLayout(grid);
 
-    auto addTextElement = [&document](QDomElement parent, const QString &name, const QString &text) {
-        QDomElement element = document.createElement(name);
-        if (!text.isEmpty())
-            element.appendChild(document.createTextNode(ItemXml::storableText(text)));
-        parent.appendChild(element);
-    };
+    // Written straight as text: the same bytes a DOM would save, at a fraction of the cost.
+    WrittenItem item;
+    QString &xml = item.xml;
+    xml.reserve(1024);
+    xml += QLatin1String("<Item>");
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row) {
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        addTextElement(root, label, grid.field(row));
+        ItemXml::appendTextElement(xml, label, grid.field(row));
     }
-
-    WrittenItem item;
     switch (readCode(grid.field(FieldRow::ItemType)).value_or(-1)) {
     case int(ItemKind::Group):
         item.caption = grid.field(FieldRow::Text);
         break;
-    case int(ItemKind::Step): {
-        QDomElement parameter = document.createElement(QStringLiteral("Parameter"));
-        root.appendChild(parameter);
+    case int(ItemKind::Step):
+        xml += QLatin1String("<Parameter>");
         for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
-            QDomElement slotElement = document.createElement(QStringLiteral("i%1").arg(slot));
-            parameter.appendChild(slotElement);
-            addTextElement(slotElement, QStringLiteral("Content"), grid.slotContent(slot));
-            addTextElement(slotElement, QStringLiteral("Description"), grid.slotDescription(slot));
+            const QString &slotName = grid.cell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot));
+            xml += QLatin1Char('<') + slotName + QLatin1Char('>');
+            ItemXml::appendTextElement(xml, QLatin1String("Content"), grid.slotContent(slot));
+            ItemXml::appendTextElement(xml, QLatin1String("Description"), grid.slotDescription(slot));
+            xml += QLatin1String("</") + slotName + QLatin1Char('>');
         }
+        xml += QLatin1String("</Parameter>");
         item.caption = grid.field(FieldRow::Description);
         break;
-    }
     case int(ItemKind::Type3):
         item.caption = grid.field(FieldRow::Description);
         break;
     default:
         break;
     }
-    item.xml = ItemXml::toText(document);
+    xml += QLatin1String("</Item>");
     return item;
 }
 
@@ -67,7 +61,8 @@ namespace {
 void fieldPass(PropertyGrid &grid, const QDomNode &child)
 {
     const QString name = child.nodeName();
-    const bool singleChild = child.childNodes().count() == 1;
+    const QDomNode first = child.firstChild();
+    const bool singleChild = !first.isNull() && first.nextSibling().isNull();
     for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
@@ -112,9 +107,7 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 
 bool load(PropertyGrid &grid, const QDomElement &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
-    const QDomNodeList children = root.childNodes();
-    const int n = children.count();
-    if (n == 0)
+    if (root.firstChild().isNull())
         return false;
 
     // Clear first, so no value of the previously shown item leaks into this one.
@@ -128,8 +121,7 @@ bool load(PropertyGrid &grid, const QDomElement &root, const std::function<void(
     else if (codes.itemType.contains(itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
-    for (int i = 0; i < n; ++i) {
-        const QDomNode child = children.at(i);
+    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, child);
         if (child.nodeName().contains(QLatin1String("Parameter")))
             parameterPass(grid, child);

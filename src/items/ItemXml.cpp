@@ -99,6 +99,53 @@ QString storableText(const QString &text)
     return storable.isNull() ? text : storable;
 }
 
+namespace {
+
+void appendEscaped(QString &out, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'<')
+            out += QLatin1String("&lt;");
+        else if (c == u'&')
+            out += QLatin1String("&amp;");
+        else if (c == u'>' && i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']')
+            out += QLatin1String("&gt;");
+        else if (c == u'\r')
+            out += QLatin1String("&#xd;");
+        else
+            out += QChar(c);
+    }
+}
+
+template<typename Name>
+void appendElement(QString &out, const Name &name, const QString &text)
+{
+    out += QLatin1Char('<');
+    out += name;
+    if (text.isEmpty()) {
+        out += QLatin1String("/>");
+        return;
+    }
+    out += QLatin1Char('>');
+    appendEscaped(out, storableText(text));
+    out += QLatin1String("</");
+    out += name;
+    out += QLatin1Char('>');
+}
+
+} // namespace
+
+void appendTextElement(QString &out, QLatin1String name, const QString &text)
+{
+    appendElement(out, name, text);
+}
+
+void appendTextElement(QString &out, const QString &name, const QString &text)
+{
+    appendElement(out, name, text);
+}
+
 bool readInteger(const QString &text, int *value)
 {
     int i = 0;

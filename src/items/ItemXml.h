@@ -34,6 +34,12 @@ QString toText(const QDomNode &node);
 // surrogates) replaced by U+FFFD, so that what is written always parses.
 QString storableText(const QString &text);
 
+// Appends <name>text</name> (or <name/> for empty text) exactly as toText
+// writes such an element: "<" and "&" and the ">" of "]]>" escaped, a carriage
+// return as "&#xd;", the text made storable first.
+void appendTextElement(QString &out, QLatin1String name, const QString &text);
+void appendTextElement(QString &out, const QString &name, const QString &text);
+
 // Reads a cell value as an integer the way the item's kind and skip code are
 // read: leading blanks and a sign allowed, nothing after the digits.
 bool readInteger(const QString &text, int *value);

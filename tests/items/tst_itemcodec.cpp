@@ -28,6 +28,32 @@ QString stepXml(const QString &fields, const QString &parameter = QString())
     return "<Item>" + fields + "<ItemType>2</ItemType>" + parameter + "</Item>";
 }
 
+// The step item as a DOM builds and saves it from the grid: what the write
+// must produce byte for byte, since stored scripts and the station compare text.
+QString domSavedStep(const PropertyGrid &grid)
+{
+    QDomDocument document;
+    QDomElement root = document.createElement("Item");
+    document.appendChild(root);
+    auto add = [&document](QDomElement parent, const QString &name, const QString &text) {
+        QDomElement element = document.createElement(name);
+        if (!text.isEmpty())
+            element.appendChild(document.createTextNode(ItemXml::storableText(text)));
+        parent.appendChild(element);
+    };
+    for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row)
+        add(root, grid.cell(PropertyGrid::LabelColumn, row), grid.field(row));
+    QDomElement parameter = document.createElement("Parameter");
+    root.appendChild(parameter);
+    for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
+        QDomElement slotElement = document.createElement(QString("i%1").arg(slot));
+        parameter.appendChild(slotElement);
+        add(slotElement, "Content", grid.slotContent(slot));
+        add(slotElement, "Description", grid.slotDescription(slot));
+    }
+    return ItemXml::toText(document);
+}
+
 } // namespace
 
 class TestItemCodec : public QObject
@@ -245,6 +271,9 @@ void TestItemCodec::writeCarriesAnyCellText_data()
     QTest::newRow("U+FFFF at the end") << QString("z") + QChar(0xFFFF) << "z" + alone;
     QTest::newRow("U+FFFE alone") << QString(QChar(0xFFFE)) << alone;
     QTest::newRow("tab, line feed, carriage return") << "t\tl\nc\rx" << "t\tl\nc\rx";
+    QTest::newRow("CR LF") << "a\r\nb\r" << "a\r\nb\r";
+    QTest::newRow("quotes and apostrophes") << "say \"x\" 'y'" << "say \"x\" 'y'";
+    QTest::newRow("CDATA end and entities") << "]]> ]> > &amp; &#xd;" << "]]> ]> > &amp; &#xd;";
 }
 
 void TestItemCodec::writeCarriesAnyCellText()
@@ -257,6 +286,7 @@ void TestItemCodec::writeCarriesAnyCellText()
     source.setField(FieldRow::Description, cell);
     source.setSlotContent(7, cell);
     const QString xml = ItemCodec::write(source).xml;
+    QCOMPARE(xml, domSavedStep(source));
     PropertyGrid grid;
     load(grid, xml);
     QCOMPARE(grid.field(FieldRow::Description), loaded);
