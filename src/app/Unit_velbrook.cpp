@@ -64,6 +64,7 @@ TForm_Velbrook::TForm_Velbrook(AboutSettings aboutSettings, QWidget *parent)
     buildActions();
     buildToolBar();
     buildMenus();
+    connectHistoryKeys();
     resize(933, 741);
 
     // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus,
@@ -305,7 +306,11 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
     if (m_handlerDepth == 0)
         m_gridCells->dropEditor();
     ++m_handlerDepth;
-    runGuarded(this, handler);
+    {
+        // Whatever the handler changes in the tree is one step to undo.
+        TreeHistory::Command command(m_document.tree().history());
+        runGuarded(this, handler);
+    }
     if (--m_handlerDepth == 0)
         syncViews();
 }

@@ -97,6 +97,12 @@ public:
     // --- about
     void Action_aboutExecute();
 
+    // --- undo, redo and keyboard moves of the tree
+    void undoStep();
+    void redoStep();
+    void moveNodeUp();
+    void moveNodeDown();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -110,6 +116,7 @@ private:
     void syncViews();
     void connectTree();
     void connectTreeDrops();
+    void connectHistoryKeys();
 
     const AboutSettings m_aboutSettings;
     LookManager m_looks;

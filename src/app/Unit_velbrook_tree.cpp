@@ -16,15 +16,15 @@ void TForm_Velbrook::connectTree()
     connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,
             [this](TreeNode *node) { runHandler([=] { m_document.tree().selectOnly(node); }); });
     connect(m_treeModel, &ScriptTreeModel::expansionRequested, TreeView1, &QTreeView::setExpanded);
-    connect(TreeView1, &QTreeView::expanded, this, [](const QModelIndex &index) {
+    connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (TreeNode *node = ScriptTreeModel::nodeOf(index))
-            node->expanded = true;
+            m_document.tree().viewExpanded(node, true);
     });
     connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         TreeNode *node = ScriptTreeModel::nodeOf(index);
         if (!node)
             return;
-        node->expanded = false;
+        m_document.tree().viewExpanded(node, false);
         m_document.tree().dropHiddenFromSelection();
         // As desktop trees do, a selected node hidden by the collapse hands
         // the selection to the collapsed node.

@@ -51,3 +51,24 @@ void ScriptDocument::applyInfStepTemplate()
 {
     GridLayouts::applyInfStepTemplate(m_grid, m_pellMode);
 }
+
+bool ScriptDocument::undo()
+{
+    return replay(&TreeHistory::undo);
+}
+
+bool ScriptDocument::redo()
+{
+    return replay(&TreeHistory::redo);
+}
+
+bool ScriptDocument::replay(bool (TreeHistory::*step)())
+{
+    TreeHistory &history = m_tree.history();
+    TreeHistory::Command command(history);
+    m_editor.TreeView1Changing();
+    if (!(history.*step)())
+        return false;
+    m_editor.TreeView1Change();
+    return true;
+}

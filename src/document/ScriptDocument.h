@@ -49,6 +49,12 @@ public:
     // Turns clipboard text of items into nodes where the paste depth flag says.
     void paste(const QString &clipboardText);
     qint8 pasteDepth() const { return m_pasteDepth; }
+    // Takes back the tree's last step, or does again the step taken back
+    // last. Pending grid edits are written into their node first, as a step
+    // of their own; then the grid shows the selected node's item, loaded as on
+    // a selection change. False when there was no step.
+    bool undo();
+    bool redo();
     void setPasteDepth(qint8 depth) { m_pasteDepth = depth; }
 
     // InfScanTarget and InfStepTarget
@@ -67,6 +73,8 @@ public:
     static QChar systemDecimalSeparator();
 
 private:
+    bool replay(bool (TreeHistory::*step)());
+
     Host &m_host;
     PropertyGrid m_grid;
     ScriptTree m_tree;

@@ -60,6 +60,7 @@ void ClipboardPaste::InsertPastedItem(const QDomElement &item, qint8 flag)
         break;
     }
     TreeNode *node = m_editor.tree().selected();
+    m_editor.tree().willChange(node, TreeHistory::Change::Content);
     node->payload.XML_insdie = ItemXml::toText(item);
     // The stored text would parse back to the item: the load takes the item.
     m_editor.loadParsedIntoGrid(item);

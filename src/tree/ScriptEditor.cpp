@@ -28,6 +28,10 @@ void ScriptEditor::writeGridToNode()
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
+    // Writing the same item again is no change to undo.
+    if ((!item.caption || *item.caption == node->caption) && item.xml == node->payload.XML_insdie)
+        return;
+    m_tree.willChange(node, TreeHistory::Change::Content);
     if (item.caption)
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
@@ -175,7 +179,9 @@ void ScriptEditor::updateNodeIcon()
         return;
     const QString &xml = node->payload.XML_insdie;
     const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-    if (const std::optional<int> picture = known ? node->knownPicture.picture : nodePictureForItem(xml)) {
+    const std::optional<int> picture = known ? node->knownPicture.picture : nodePictureForItem(xml);
+    if (picture && (*picture != node->imageIndex || *picture != node->selectedImageIndex)) {
+        m_tree.willChange(node, TreeHistory::Change::View);
         node->imageIndex = *picture;
         node->selectedImageIndex = *picture;
         m_tree.changed(node);

@@ -46,6 +46,7 @@ TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
     owner->m_children.push_back(std::move(node));
     ++m_count;
     m_order.clear();
+    m_history.added(added);
     if (m_observer)
         m_observer->endInsert();
     return added;
@@ -54,7 +55,9 @@ TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
 void ScriptTree::remove(TreeNode *node)
 {
     m_selectionList.removeIf([node](TreeNode *listed) { return listed->isInSubtreeOf(node); });
-    take(node);
+    TreeNode *owner = node->m_parent;
+    const int row = node->m_row;
+    m_history.removed(take(node), owner, row);
 }
 
 void ScriptTree::removeSelectionList()
@@ -64,11 +67,23 @@ void ScriptTree::removeSelectionList()
     // end, so an entry that went with an earlier one is still safe to look at:
     // its chain of parents no longer reaches the hidden root.
     const QList<TreeNode *> listed = std::exchange(m_selectionList, {});
-    std::vector<std::unique_ptr<TreeNode>> removed;
+    struct Removed
+    {
+        std::unique_ptr<TreeNode> subtree;
+        TreeNode *owner;
+        int row;
+    };
+    std::vector<Removed> removed;
     for (auto entry = listed.rbegin(); entry != listed.rend(); ++entry) {
-        if ((*entry)->isInSubtreeOf(&m_root))
-            removed.push_back(take(*entry));
+        TreeNode *node = *entry;
+        if (node->isInSubtreeOf(&m_root)) {
+            TreeNode *owner = node->m_parent;
+            const int row = node->m_row;
+            removed.push_back({take(node), owner, row});
+        }
     }
+    for (Removed &gone : removed)
+        m_history.removed(std::move(gone.subtree), gone.owner, gone.row);
 }
 
 std::unique_ptr<TreeNode> ScriptTree::take(TreeNode *node)
@@ -78,14 +93,7 @@ std::unique_ptr<TreeNode> ScriptTree::take(TreeNode *node)
     if (m_anchor && m_anchor->isInSubtreeOf(node))
         m_anchor = nullptr;
     TreeNode *parent = node->parent();
-    const int row = node->row();
-    if (m_observer)
-        m_observer->beginRemove(parent, row);
-    m_count -= subtreeSize(node);
-    std::unique_ptr<TreeNode> taken = detach(node);
-    taken->m_parent = nullptr;
-    if (m_observer)
-        m_observer->endRemove();
+    std::unique_ptr<TreeNode> taken = extractSubtree(node);
     if (parent && !parent->hasChildren())
         setExpanded(parent, false);
     return taken;
@@ -98,6 +106,12 @@ void ScriptTree::clear()
     m_selected = nullptr;
     m_anchor = nullptr;
     m_selectionList.clear();
+    // From the last row up, so that each row is right when the history puts them back.
+    for (int row = m_root.childCount() - 1; row >= 0; --row) {
+        std::unique_ptr<TreeNode> subtree = std::move(m_root.m_children[size_t(row)]);
+        subtree->m_parent = nullptr;
+        m_history.removed(std::move(subtree), &m_root, row);
+    }
     m_root.m_children.clear();
     m_count = 0;
     m_order.clear();
@@ -158,22 +172,16 @@ bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
     if (!to)
         return false;
     TreeNode *newOwner = parentOrRoot(to->parent);
-    int newRow = to->row;
     TreeNode *oldOwner = node->m_parent;
     const int oldRow = node->m_row;
+    // The destination counts rows as they stand before the node leaves.
+    const int newRow = oldOwner == newOwner && to->row > oldRow ? to->row - 1 : to->row;
     // Already standing there: the shape does not change.
-    if (oldOwner == newOwner && (newRow == oldRow || newRow == oldRow + 1))
+    if (oldOwner == newOwner && newRow == oldRow)
         return true;
 
-    auto visibleParent = [this](TreeNode *owner) { return owner == &m_root ? nullptr : owner; };
-    if (m_observer)
-        m_observer->beginMove(visibleParent(oldOwner), oldRow, visibleParent(newOwner), newRow);
-    std::unique_ptr<TreeNode> taken = detach(node);
-    if (oldOwner == newOwner && newRow > oldRow)
-        --newRow;
-    attach(std::move(taken), newOwner, newRow);
-    if (m_observer)
-        m_observer->endMove();
+    relocate(node, newOwner, newRow);
+    m_history.moved(node, oldOwner, oldRow);
 
     if (newOwner != &m_root)
         setExpanded(newOwner, true);
@@ -186,9 +194,71 @@ void ScriptTree::setExpanded(TreeNode *node, bool expanded)
 {
     if (node->expanded == expanded)
         return;
+    viewExpanded(node, expanded);
+    expansionChanged(node);
+}
+
+void ScriptTree::viewExpanded(TreeNode *node, bool expanded)
+{
+    if (node->expanded == expanded)
+        return;
+    m_history.willChange(node, TreeHistory::Change::View);
     node->expanded = expanded;
+}
+
+void ScriptTree::expansionChanged(TreeNode *node)
+{
     if (m_observer)
         m_observer->expansionChanged(node);
+}
+
+void ScriptTree::insertSubtree(std::unique_ptr<TreeNode> node, TreeNode *owner, int row)
+{
+    if (m_observer)
+        m_observer->beginInsert(visibleParent(owner), row);
+    m_count += subtreeSize(node.get());
+    TreeNode *inserted = node.get();
+    attach(std::move(node), owner, row);
+    if (!m_observer)
+        return;
+    m_observer->endInsert();
+    showExpansion(inserted);
+}
+
+void ScriptTree::showExpansion(TreeNode *node)
+{
+    // The views take new rows as closed.
+    if (node->expanded)
+        expansionChanged(node);
+    for (const auto &child : node->m_children)
+        showExpansion(child.get());
+}
+
+std::unique_ptr<TreeNode> ScriptTree::extractSubtree(TreeNode *node)
+{
+    if (m_observer)
+        m_observer->beginRemove(node->parent(), node->m_row);
+    m_count -= subtreeSize(node);
+    std::unique_ptr<TreeNode> taken = detach(node);
+    taken->m_parent = nullptr;
+    if (m_observer)
+        m_observer->endRemove();
+    return taken;
+}
+
+void ScriptTree::relocate(TreeNode *node, TreeNode *owner, int row)
+{
+    TreeNode *oldOwner = node->m_parent;
+    const int oldRow = node->m_row;
+    if (oldOwner == owner && oldRow == row)
+        return;
+    // The views count the destination in rows as they stand before the move.
+    const int viewRow = oldOwner == owner && row > oldRow ? row + 1 : row;
+    if (m_observer)
+        m_observer->beginMove(visibleParent(oldOwner), oldRow, visibleParent(owner), viewRow);
+    attach(detach(node), owner, row);
+    if (m_observer)
+        m_observer->endMove();
 }
 
 void ScriptTree::reveal(TreeNode *node)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tree/TreeHistory.h"
 #include "tree/TreeNode.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ public:
     ScriptTree &operator=(const ScriptTree &) = delete;
 
     void setObserver(TreeObserver *observer) { m_observer = observer; }
+    TreeHistory &history() { return m_history; }
     void setSelectionHandler(SelectionHandler *handler) { m_selectionHandler = handler; }
 
     int topLevelCount() const { return m_root.childCount(); }
@@ -47,9 +49,14 @@ public:
     // False when move() would refuse the move (and return false).
     bool canMove(TreeNode *node, TreeNode *target, Placement placement) const;
     void setExpanded(TreeNode *node, bool expanded);
+    // The view opened or closed the node itself: it needs no word back.
+    void viewExpanded(TreeNode *node, bool expanded);
     // Expands every ancestor of the node.
     void reveal(TreeNode *node);
     void changed(TreeNode *node);
+    // Before the node's caption, item or pictures change: the history keeps
+    // the node as it is.
+    void willChange(TreeNode *node, TreeHistory::Change change) { m_history.willChange(node, change); }
 
     // Position in the top-to-bottom order of the whole tree, collapsed parents included.
     int absoluteIndex(const TreeNode *node) const;
@@ -75,6 +82,8 @@ public:
     void clickSelect(TreeNode *node, bool ctrl, bool shift);
 
 private:
+    friend class TreeHistory;
+
     // A place among the children of parent (the top level for nullptr).
     struct Destination
     {
@@ -95,6 +104,14 @@ private:
     // so absolute indexes cost one walk per shape rather than one per query.
     void ensureOrder() const;
     void attach(std::unique_ptr<TreeNode> node, TreeNode *parent, int row);
+    TreeNode *visibleParent(TreeNode *owner) { return owner == &m_root ? nullptr : owner; }
+    // The shape changes the history replays: the views hear of them, and
+    // nothing else follows (no selection, no expansion).
+    void insertSubtree(std::unique_ptr<TreeNode> node, TreeNode *owner, int row);
+    std::unique_ptr<TreeNode> extractSubtree(TreeNode *node);
+    void relocate(TreeNode *node, TreeNode *owner, int row);
+    void expansionChanged(TreeNode *node);
+    void showExpansion(TreeNode *node);
 
     TreeNode m_root;
     int m_count = 0;
@@ -104,4 +121,6 @@ private:
     QList<TreeNode *> m_selectionList;
     TreeObserver *m_observer = nullptr;
     SelectionHandler *m_selectionHandler = nullptr;
+    // Last: it may hold removed subtrees, which go before the tree they left.
+    TreeHistory m_history{*this};
 };

@@ -79,7 +79,12 @@ bool ScriptTreeModel::setData(const QModelIndex &index, const QVariant &value, i
     TreeNode *node = nodeOf(index);
     if (!node || role != Qt::EditRole)
         return false;
-    node->caption = value.toString();
+    const QString caption = value.toString();
+    if (caption == node->caption)
+        return true;
+    TreeHistory::Command command(m_tree.history());
+    m_tree.willChange(node, TreeHistory::Change::Content);
+    node->caption = caption;
     emit dataChanged(index, index);
     return true;
 }

@@ -58,3 +58,16 @@ void StructureEdits::outdent()
     if (!node || !node->parent() || !m_tree.move(node, node->parent(), ScriptTree::Placement::LastSibling))
         m_prompts.reportAlreadyFullyOutdented();
 }
+
+void StructureEdits::moveAmongSiblings(int direction)
+{
+    TreeNode *node = m_tree.selected();
+    if (!node)
+        return;
+    const int row = node->row() + (direction < 0 ? -1 : 1);
+    TreeNode *parent = node->parent();
+    if (row < 0 || row >= (parent ? parent->childCount() : m_tree.topLevelCount()))
+        return;
+    TreeNode *sibling = parent ? parent->child(row) : m_tree.topLevel(row);
+    m_tree.move(node, sibling, direction < 0 ? ScriptTree::Placement::Before : ScriptTree::Placement::After);
+}

@@ -27,6 +27,10 @@ public:
     // Makes the selected node the last child of its grandparent (the last
     // top-level node when its parent is top-level). The tree always gets the focus.
     void outdent();
+    // Moves the selected node with its subtree one place among its siblings,
+    // up (before the previous one) or down (after the next one). Nothing
+    // happens at either end.
+    void moveAmongSiblings(int direction);
 
 private:
     ScriptTree &m_tree;

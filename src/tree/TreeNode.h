@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,9 +42,12 @@ public:
 
 private:
     friend class ScriptTree;
+    friend class TreeHistory;
     TreeNode *m_parent = nullptr; // the tree's hidden root for a top-level node
     int m_row = 0;
     // Position in the top-to-bottom order, valid while the tree's order is.
     int m_absoluteIndex = 0;
     std::vector<std::unique_ptr<TreeNode>> m_children;
+    // The history step that added the node, 0 when none did.
+    std::uint64_t m_bornIn = 0;
 };

@@ -1,0 +1,175 @@
+#include "tree/TreeHistory.h"
+
+#include "tree/ScriptTree.h"
+
+#include <utility>
+
+TreeHistory::Command::Command(TreeHistory &history) : m_history(history)
+{
+    m_history.begin();
+}
+
+TreeHistory::Command::~Command()
+{
+    m_history.end();
+}
+
+TreeHistory::TreeHistory(ScriptTree &tree) : m_tree(tree) {}
+
+TreeHistory::~TreeHistory() = default;
+
+void TreeHistory::begin()
+{
+    if (m_depth++ > 0)
+        return;
+    m_open = std::make_unique<Step>();
+    m_open->serial = ++m_serial;
+    m_open->selection = {m_tree.m_selected, m_tree.m_anchor, m_tree.m_selectionList};
+}
+
+void TreeHistory::end()
+{
+    if (--m_depth == 0)
+        closeOpenStep();
+}
+
+void TreeHistory::closeOpenStep()
+{
+    if (!m_open)
+        return;
+    Step step = std::move(*m_open);
+    m_open.reset();
+    if (step.entries.empty())
+        return;
+    if (!step.changesContent) {
+        if (!m_undo.empty()) {
+            auto &entries = m_undo.back().entries;
+            entries.insert(entries.end(), std::make_move_iterator(step.entries.begin()),
+                           std::make_move_iterator(step.entries.end()));
+        }
+        return;
+    }
+    m_redo.clear();
+    m_undo.push_back(std::move(step));
+    while (m_undo.size() > size_t(StepLimit))
+        m_undo.pop_front();
+}
+
+TreeHistory::Step *TreeHistory::target()
+{
+    if (m_open)
+        return m_open.get();
+    return m_undo.empty() ? nullptr : &m_undo.back();
+}
+
+void TreeHistory::record(Entry entry, Change change)
+{
+    Step *step = target();
+    if (!step)
+        return;
+    if (change == Change::Content) {
+        step->changesContent = true;
+        // Outside a command the change joins the last step; the steps undone
+        // since no longer fit the tree.
+        if (!m_open)
+            m_redo.clear();
+    }
+    step->entries.push_back(std::move(entry));
+}
+
+void TreeHistory::added(TreeNode *node)
+{
+    if (Step *step = target()) {
+        node->m_bornIn = step->serial;
+        record(Presence{node, node->m_parent, node->m_row, nullptr}, Change::Content);
+    }
+}
+
+void TreeHistory::removed(std::unique_ptr<TreeNode> subtree, TreeNode *owner, int row)
+{
+    TreeNode *node = subtree.get();
+    record(Presence{node, owner, row, std::move(subtree)}, Change::Content);
+}
+
+void TreeHistory::moved(TreeNode *node, TreeNode *fromOwner, int fromRow)
+{
+    record(Place{node, fromOwner, fromRow}, Change::Content);
+}
+
+void TreeHistory::willChange(TreeNode *node, Change change)
+{
+    Step *step = target();
+    // A node the step added leaves and comes back with its last face.
+    if (!step || node->m_bornIn == step->serial)
+        return;
+    record(Look{node, {node->caption, node->imageIndex, node->selectedImageIndex, node->expanded, node->payload,
+                       node->knownPicture}},
+           change);
+}
+
+bool TreeHistory::undo()
+{
+    closeOpenStep();
+    if (m_undo.empty())
+        return false;
+    Step step = std::move(m_undo.back());
+    m_undo.pop_back();
+    for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry)
+        apply(*entry);
+    swapSelection(step.selection);
+    m_redo.push_back(std::move(step));
+    return true;
+}
+
+bool TreeHistory::redo()
+{
+    closeOpenStep();
+    if (m_redo.empty())
+        return false;
+    Step step = std::move(m_redo.back());
+    m_redo.pop_back();
+    for (Entry &entry : step.entries)
+        apply(entry);
+    swapSelection(step.selection);
+    m_undo.push_back(std::move(step));
+    return true;
+}
+
+void TreeHistory::apply(Entry &entry)
+{
+    if (auto *presence = std::get_if<Presence>(&entry)) {
+        if (presence->held)
+            m_tree.insertSubtree(std::move(presence->held), presence->owner, presence->row);
+        else
+            presence->held = m_tree.extractSubtree(presence->node);
+    } else if (auto *place = std::get_if<Place>(&entry)) {
+        TreeNode *owner = place->node->m_parent;
+        const int row = place->node->m_row;
+        m_tree.relocate(place->node, place->owner, place->row);
+        place->owner = owner;
+        place->row = row;
+    } else if (auto *look = std::get_if<Look>(&entry)) {
+        const bool expanded = look->node->expanded;
+        swapFace(*look->node, look->face);
+        m_tree.changed(look->node);
+        if (look->node->expanded != expanded)
+            m_tree.expansionChanged(look->node);
+    }
+}
+
+void TreeHistory::swapFace(TreeNode &node, Face &face)
+{
+    std::swap(node.caption, face.caption);
+    std::swap(node.imageIndex, face.imageIndex);
+    std::swap(node.selectedImageIndex, face.selectedImageIndex);
+    std::swap(node.expanded, face.expanded);
+    std::swap(node.payload, face.payload);
+    std::swap(node.knownPicture, face.knownPicture);
+}
+
+void TreeHistory::swapSelection(Selection &selection)
+{
+    std::swap(m_tree.m_selected, selection.selected);
+    std::swap(m_tree.m_anchor, selection.anchor);
+    std::swap(m_tree.m_selectionList, selection.list);
+}

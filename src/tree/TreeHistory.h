@@ -1,0 +1,129 @@
+#pragma once
+
+#include "tree/TreeNode.h"
+
+#include <QList>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <variant>
+#include <vector>
+
+class ScriptTree;
+
+// Undo and redo of the script tree. Every change of a command goes into one
+// step, which keeps only what changed: a removed subtree itself, the place a
+// node came from, the old face of a changed node. A node added by the step
+// needs no more than its place, since it goes out whole and comes back as it
+// left. Every entry swaps the tree's state with the state it holds, so the
+// same entries undo (backwards) and redo (forwards).
+//
+// Changes that show rather than change the script (expansion, pictures), and
+// changes made outside any command, join the last step instead of standing
+// alone, so they neither wipe the redo steps nor need an undo of their own.
+class TreeHistory
+{
+public:
+    // Steps kept; older ones are forgotten.
+    static constexpr int StepLimit = 1000;
+
+    // What a recorded change alters.
+    enum class Change { Content, View };
+
+    // Gathers everything done while it lives, and in nested commands, into one step.
+    class Command
+    {
+    public:
+        explicit Command(TreeHistory &history);
+        ~Command();
+        Command(const Command &) = delete;
+        Command &operator=(const Command &) = delete;
+
+    private:
+        TreeHistory &m_history;
+    };
+
+    explicit TreeHistory(ScriptTree &tree);
+    ~TreeHistory();
+    TreeHistory(const TreeHistory &) = delete;
+    TreeHistory &operator=(const TreeHistory &) = delete;
+
+    int undoCount() const { return int(m_undo.size()); }
+    int redoCount() const { return int(m_redo.size()); }
+    // Ends the open step, then takes back the last step and restores the
+    // selection it started with. The rest of the command then changes only
+    // the view. False when there was nothing to undo.
+    bool undo();
+    // The same for the step undone last, restoring the selection it ended with.
+    bool redo();
+
+    // Called by the tree around its changes.
+    void added(TreeNode *node);
+    void removed(std::unique_ptr<TreeNode> subtree, TreeNode *owner, int row);
+    void moved(TreeNode *node, TreeNode *fromOwner, int fromRow);
+    void willChange(TreeNode *node, Change change);
+
+private:
+    // The fields of a node apart from its place.
+    struct Face
+    {
+        QString caption;
+        int imageIndex = 0;
+        int selectedImageIndex = 0;
+        bool expanded = false;
+        XML_0 payload;
+        TreeNode::KnownPicture knownPicture;
+    };
+    // A node in the tree at owner/row, or held out of it.
+    struct Presence
+    {
+        TreeNode *node;
+        TreeNode *owner;
+        int row;
+        std::unique_ptr<TreeNode> held;
+    };
+    // A node and the other place it has stood in.
+    struct Place
+    {
+        TreeNode *node;
+        TreeNode *owner;
+        int row;
+    };
+    struct Look
+    {
+        TreeNode *node;
+        Face face;
+    };
+    using Entry = std::variant<Presence, Place, Look>;
+    struct Selection
+    {
+        TreeNode *selected = nullptr;
+        TreeNode *anchor = nullptr;
+        QList<TreeNode *> list;
+    };
+    struct Step
+    {
+        std::uint64_t serial = 0;
+        bool changesContent = false;
+        std::vector<Entry> entries;
+        // Before the step while it can be undone, after it while it can be redone.
+        Selection selection;
+    };
+
+    void begin();
+    void end();
+    // The step a change goes into, or none while nothing is recorded.
+    Step *target();
+    void record(Entry entry, Change change);
+    void closeOpenStep();
+    void apply(Entry &entry);
+    void swapSelection(Selection &selection);
+    static void swapFace(TreeNode &node, Face &face);
+
+    ScriptTree &m_tree;
+    std::deque<Step> m_undo;
+    std::vector<Step> m_redo;
+    std::unique_ptr<Step> m_open; // while a command runs, until an undo or redo in it
+    int m_depth = 0;
+    std::uint64_t m_serial = 0;
+};

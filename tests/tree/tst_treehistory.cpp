@@ -1,0 +1,205 @@
+// The tree's history on the plain script tree: every kind of change taken
+// back and done again with the very same nodes, view changes joining the
+// last step, and how many steps are kept.
+#include "TreeState.h"
+#include "TreeWalk.h"
+#include "tree/ScriptTree.h"
+
+#include <QtTest>
+#include <functional>
+#include <map>
+
+namespace {
+
+using Edit = std::function<void(ScriptTree &)>;
+using Placement = ScriptTree::Placement;
+
+TreeNode *node(const ScriptTree &tree, const char *caption)
+{
+    return TreeWalk::find(tree, QLatin1String(caption));
+}
+
+// "P(A B(C)) Q", every parent expanded, B selected with A and B listed.
+void build(ScriptTree &tree)
+{
+    TreeNode *p = tree.append(nullptr, "P");
+    tree.append(p, "A");
+    TreeNode *b = tree.append(p, "B");
+    tree.append(b, "C");
+    tree.append(nullptr, "Q");
+    tree.setExpanded(p, true);
+    tree.setExpanded(b, true);
+    tree.clickSelect(node(tree, "A"), false, false);
+    tree.clickSelect(b, true, false);
+}
+
+const std::map<QString, Edit> &edits()
+{
+    static const std::map<QString, Edit> table = {
+        {"add under a leaf", [](ScriptTree &t) { t.setExpanded(node(t, "A"), true), t.append(node(t, "A"), "N"); }},
+        {"add a subtree", [](ScriptTree &t) { t.append(t.append(nullptr, "N"), "M"); }},
+        {"remove the last child", [](ScriptTree &t) { t.remove(node(t, "C")); }},
+        {"remove a selected subtree", [](ScriptTree &t) { t.remove(node(t, "B")); }},
+        {"remove the listed", [](ScriptTree &t) { t.removeSelectionList(); }},
+        {"clear", [](ScriptTree &t) { t.clear(); }},
+        {"move down among siblings", [](ScriptTree &t) { t.move(node(t, "A"), node(t, "B"), Placement::After); }},
+        {"move to another parent", [](ScriptTree &t) { t.move(node(t, "Q"), node(t, "C"), Placement::LastChild); }},
+        {"move out", [](ScriptTree &t) { t.move(node(t, "C"), nullptr, Placement::LastSibling); }},
+        {"change a caption and an item",
+         [](ScriptTree &t) {
+             TreeNode *a = node(t, "A");
+             t.willChange(a, TreeHistory::Change::Content);
+             a->caption = "A2";
+             a->payload.XML_insdie = "<Item/>";
+             a->imageIndex = 3;
+         }},
+        {"select and add", [](ScriptTree &t) { t.selectOnly(t.append(nullptr, "N")); }},
+    };
+    return table;
+}
+
+} // namespace
+
+class TestTreeHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void undoAndRedoBringBackTheSameNodes_data();
+    void undoAndRedoBringBackTheSameNodes();
+    void stepsUndoInTurn();
+    void viewChangesJoinTheLastStep();
+    void aNewStepDropsTheStepsUndone();
+    void commandWithoutChangeLeavesNoStep();
+    void keepsTheLastSteps();
+};
+
+void TestTreeHistory::undoAndRedoBringBackTheSameNodes_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const auto &[name, edit] : edits())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestTreeHistory::undoAndRedoBringBackTheSameNodes()
+{
+    QFETCH(QString, edit);
+    ScriptTree tree;
+    build(tree);
+    const TreeState before = TreeState::of(tree);
+    {
+        TreeHistory::Command command(tree.history());
+        edits().at(edit)(tree);
+    }
+    const TreeState after = TreeState::of(tree);
+    QVERIFY(!after.differenceFrom(before).isEmpty());
+    QCOMPARE(tree.history().undoCount(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(tree.history().undo());
+        QCOMPARE(TreeState::of(tree).differenceFrom(before), QString());
+        QCOMPARE(tree.count(), int(before.nodes.size()));
+        QVERIFY(tree.history().redo());
+        QCOMPARE(TreeState::of(tree).differenceFrom(after), QString());
+        QCOMPARE(tree.count(), int(after.nodes.size()));
+    }
+    QVERIFY(!tree.history().redo());
+}
+
+void TestTreeHistory::stepsUndoInTurn()
+{
+    ScriptTree tree;
+    build(tree);
+    QList<TreeState> states{TreeState::of(tree)};
+    for (const char *name : {"add a subtree", "move out", "remove the listed", "select and add", "clear"}) {
+        TreeHistory::Command command(tree.history());
+        edits().at(QLatin1String(name))(tree);
+        states << TreeState::of(tree);
+    }
+    for (int i = int(states.size()) - 2; i >= 0; --i) {
+        QVERIFY(tree.history().undo());
+        QCOMPARE(TreeState::of(tree).differenceFrom(states.at(i)), QString());
+    }
+    QVERIFY(!tree.history().undo());
+    for (int i = 1; i < states.size(); ++i) {
+        QVERIFY(tree.history().redo());
+        QCOMPARE(TreeState::of(tree).differenceFrom(states.at(i)), QString());
+    }
+}
+
+void TestTreeHistory::viewChangesJoinTheLastStep()
+{
+    ScriptTree tree;
+    build(tree);
+    const TreeState start = TreeState::of(tree);
+    {
+        TreeHistory::Command command(tree.history());
+        tree.remove(node(tree, "C"));
+    }
+    // Opened by the view, and a command that only collapses.
+    tree.viewExpanded(node(tree, "P"), false);
+    {
+        TreeHistory::Command command(tree.history());
+        tree.setExpanded(node(tree, "P"), true);
+        tree.setExpanded(node(tree, "P"), false);
+    }
+    const TreeState end = TreeState::of(tree);
+    QCOMPARE(tree.history().undoCount(), 1);
+    QVERIFY(tree.history().undo());
+    QCOMPARE(TreeState::of(tree).differenceFrom(start), QString());
+    // Opening a node while a step waits to be redone keeps that step.
+    tree.viewExpanded(node(tree, "A"), true);
+    QCOMPARE(tree.history().redoCount(), 1);
+    tree.viewExpanded(node(tree, "A"), false);
+    QVERIFY(tree.history().redo());
+    QCOMPARE(TreeState::of(tree).differenceFrom(end), QString());
+}
+
+void TestTreeHistory::aNewStepDropsTheStepsUndone()
+{
+    ScriptTree tree;
+    build(tree);
+    {
+        TreeHistory::Command command(tree.history());
+        tree.remove(node(tree, "Q"));
+    }
+    QVERIFY(tree.history().undo());
+    QCOMPARE(tree.history().redoCount(), 1);
+    {
+        TreeHistory::Command command(tree.history());
+        tree.append(nullptr, "N");
+    }
+    QCOMPARE(tree.history().redoCount(), 0);
+    QCOMPARE(tree.history().undoCount(), 1);
+    QVERIFY(tree.history().undo());
+    QCOMPARE(TreeWalk::outline(tree, " "), QStringLiteral("P(A B(C)) Q"));
+}
+
+void TestTreeHistory::commandWithoutChangeLeavesNoStep()
+{
+    ScriptTree tree;
+    build(tree);
+    {
+        TreeHistory::Command command(tree.history());
+        tree.selectOnly(node(tree, "Q"));
+        tree.move(node(tree, "A"), node(tree, "B"), Placement::Before); // already there
+    }
+    QCOMPARE(tree.history().undoCount(), 0);
+    QVERIFY(!tree.history().undo());
+}
+
+void TestTreeHistory::keepsTheLastSteps()
+{
+    ScriptTree tree;
+    for (int i = 0; i < TreeHistory::StepLimit + 5; ++i) {
+        TreeHistory::Command command(tree.history());
+        tree.append(nullptr, QString::number(i));
+    }
+    QCOMPARE(tree.history().undoCount(), TreeHistory::StepLimit);
+    while (tree.history().undo()) {
+    }
+    QCOMPARE(tree.count(), 5);
+    QCOMPARE(tree.topLevel(4)->caption, QStringLiteral("4"));
+}
+
+QTEST_MAIN(TestTreeHistory)
+#include "tst_treehistory.moc"
