@@ -22,7 +22,8 @@ void TForm_Velbrook::connectTree()
     });
     connect(TreeView1, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         TreeNode *node = ScriptTreeModel::nodeOf(index);
-        if (!node)
+        // An undone step puts back its own selection.
+        if (!node || m_document.tree().history().isReplaying())
             return;
         m_document.tree().viewExpanded(node, false);
         m_document.tree().dropHiddenFromSelection();

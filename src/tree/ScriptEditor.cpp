@@ -6,6 +6,8 @@
 #include "tree/NodeIcon.h"
 #include "tree/ScriptTree.h"
 
+#include <QScopeGuard>
+
 ScriptEditor::ScriptEditor(ScriptTree &tree, PropertyGrid &grid)
     : m_tree(tree), m_grid(grid), m_clock([] { return QTime::currentTime(); })
 {
@@ -47,6 +49,13 @@ void ScriptEditor::loadNodeIntoGrid()
         return;
     const QDomDocument document = parsedItem(node->payload.XML_insdie);
     loadParsedIntoGrid(document.documentElement());
+}
+
+void ScriptEditor::showSelectedItem()
+{
+    m_keepPictures = true;
+    const auto back = qScopeGuard([this] { m_keepPictures = false; });
+    loadNodeIntoGrid();
 }
 
 QDomDocument ScriptEditor::parsedItem(const QString &xml)
@@ -175,7 +184,7 @@ void ScriptEditor::ChangeToType3()
 void ScriptEditor::updateNodeIcon()
 {
     TreeNode *node = m_tree.selected();
-    if (!node)
+    if (!node || m_keepPictures)
         return;
     const QString &xml = node->payload.XML_insdie;
     const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;

@@ -30,6 +30,9 @@ public:
     void writeGridToNode();
     // The XML-to-grid load of the selected node's item.
     void loadNodeIntoGrid();
+    // The same load leaving the node exactly as it is, picture included: an
+    // undone or redone step must give the tree it had.
+    void showSelectedItem();
     // The same load from the selected node's item already parsed.
     void loadParsedIntoGrid(const QDomElement &root);
     // Non-empty item XML parsed, the last text's document remembered: the
@@ -65,6 +68,7 @@ private:
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
+    bool m_keepPictures = false;
     QString m_parsedXml;
     QDomDocument m_parsedDocument;
 };

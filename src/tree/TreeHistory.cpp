@@ -2,6 +2,7 @@
 
 #include "tree/ScriptTree.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 TreeHistory::Command::Command(TreeHistory &history) : m_history(history)
@@ -114,9 +115,7 @@ bool TreeHistory::undo()
         return false;
     Step step = std::move(m_undo.back());
     m_undo.pop_back();
-    for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry)
-        apply(*entry);
-    swapSelection(step.selection);
+    replay(step, true);
     m_redo.push_back(std::move(step));
     return true;
 }
@@ -128,11 +127,23 @@ bool TreeHistory::redo()
         return false;
     Step step = std::move(m_redo.back());
     m_redo.pop_back();
-    for (Entry &entry : step.entries)
-        apply(entry);
-    swapSelection(step.selection);
+    replay(step, false);
     m_undo.push_back(std::move(step));
     return true;
+}
+
+void TreeHistory::replay(Step &step, bool backwards)
+{
+    m_replaying = true;
+    const auto done = qScopeGuard([this] { m_replaying = false; });
+    if (backwards) {
+        for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry)
+            apply(*entry);
+    } else {
+        for (Entry &entry : step.entries)
+            apply(entry);
+    }
+    swapSelection(step.selection);
 }
 
 void TreeHistory::apply(Entry &entry)

@@ -49,6 +49,8 @@ public:
     TreeHistory &operator=(const TreeHistory &) = delete;
 
     int undoCount() const { return int(m_undo.size()); }
+    // While a step is undone or redone; what the views then report of it is no news.
+    bool isReplaying() const { return m_replaying; }
     int redoCount() const { return int(m_redo.size()); }
     // Ends the open step, then takes back the last step and restores the
     // selection it started with. The rest of the command then changes only
@@ -116,6 +118,7 @@ private:
     Step *target();
     void record(Entry entry, Change change);
     void closeOpenStep();
+    void replay(Step &step, bool backwards);
     void apply(Entry &entry);
     void swapSelection(Selection &selection);
     static void swapFace(TreeNode &node, Face &face);
@@ -125,5 +128,6 @@ private:
     std::vector<Step> m_redo;
     std::unique_ptr<Step> m_open; // while a command runs, until an undo or redo in it
     int m_depth = 0;
+    bool m_replaying = false;
     std::uint64_t m_serial = 0;
 };

@@ -1,9 +1,13 @@
 // Random sequences of tree operations on the real window, each followed by
 // checks of what must hold whatever the sequence: links, counts, payloads,
-// item XML, and that a copied item comes back unchanged from a paste.
+// item XML, and that a copied item comes back unchanged from a paste. Undo
+// and redo in the walk must bring back the tree as it stood, and at the end
+// undoing every step must give the tree it started with, redoing every step
+// the tree it ended with.
 #include "GridTyping.h"
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
+#include "TreeState.h"
 #include "app/Unit_velbrook.h"
 #include "base/AppError.h"
 #include "items/ItemXml.h"
@@ -87,6 +91,8 @@ struct Expected
     // The view shows the tree's selected node afterwards; false when the
     // step found nothing to do and ran no handler.
     bool viewFollows = true;
+    // An undo or redo: any node may come or go, checked against the history's mirror instead.
+    bool replays = false;
     std::function<QString(const Snapshot &before, const Snapshot &after)> check;
 };
 
@@ -144,16 +150,25 @@ int childCount(const ScriptTree &tree, const TreeNode *parent)
 class RandomWalk
 {
 public:
-    RandomWalk(TForm_Velbrook &form, quint32 seed) : m_form(form), m_random(seed), m_boxes([this](const QMessageBox &box) { return randomButton(m_random, box); }) {}
+    RandomWalk(TForm_Velbrook &form, quint32 seed)
+        : m_form(form), m_random(seed),
+          m_boxes([this](const QMessageBox &box) { return randomButton(m_random, box); }),
+          m_undoable(form.tree().history().undoCount(), std::nullopt)
+    {
+    }
 
     // Runs one operation; the fault found afterwards, or an empty text.
     QString step(int number);
     const QStringList &log() const { return m_log; }
+    // Presses Ctrl+Z in the tree until nothing is left to undo, expecting the
+    // start, then Ctrl+Y until nothing is left to redo, expecting the end.
+    QString undoAllThenRedoAll(const TreeState &start);
 
 private:
     enum class Op {
         AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, TypeCell, Click, Key,
-        Expand, Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert, ToolButton
+        Expand, Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert, ToolButton, Undo, Redo,
+        KeyMove
     };
     struct OpEntry
     {
@@ -172,10 +187,16 @@ private:
     Expected perform(Op op, const Snapshot &before);
     QString snapshot(Snapshot &snapshot) const;
     QString compare(const Snapshot &before, const Snapshot &after, const Expected &expected) const;
-    // Runs the action, through its tool button while a step asks for that.
+    // Runs the action, through its tool button or its key in the tree while a step asks for that.
     void trigger(const char *action);
+    void pressInTree(Qt::Key key, Qt::KeyboardModifiers modifiers);
+    TreeHistory &history() { return m_form.tree().history(); }
+    // Follows the history's steps with the tree as it stood before each step
+    // that can be undone and after each that can be redone; nullopt where
+    // a step's state is not known (an operation that made two).
+    QString followHistory(Op op, const TreeState &before, int undoBefore, int redoBefore);
     // Where text typed into a cell went, or a fault.
-    QString followTyping(Op op, bool gridHeldTyping, const Snapshot &after);
+    QString followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after);
     bool focusTree();
     QPoint pointIn(TreeNode *node, const QString &zone);
     QPoint pointBelowLastRow();
@@ -199,6 +220,8 @@ private:
     Expected copy(const Snapshot &before);
     Expected paste(const Snapshot &before);
     Expected convert(const Snapshot &before);
+    Expected replay(Op op, const Snapshot &before);
+    Expected keyMove(const Snapshot &before);
 
     TForm_Velbrook &m_form;
     QRandomGenerator m_random;
@@ -208,6 +231,9 @@ private:
     QStringList m_copiedItems;
     int m_sections = 0;
     bool m_byToolButton = false;
+    bool m_byKey = false;
+    QList<std::optional<TreeState>> m_undoable;
+    QList<std::optional<TreeState>> m_redoable;
     // The last text typed into a cell through its editor, the node that was
     // selected then, and the nodes that may hold the text besides it (pasted copies).
     struct Typing
@@ -237,6 +263,8 @@ const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
         {Op::Move, "Move", 4, false},              {Op::Drop, "Drop", 5, false},
         {Op::Copy, "Copy", 6, false},              {Op::Paste, "Paste", 6, true},
         {Op::Convert, "Convert", 3, true},
+        {Op::Undo, "Undo", 6, false},              {Op::Redo, "Redo", 4, false},
+        {Op::KeyMove, "KeyMove", 5, false},
     };
     // Keeps the tree to a size that stays quick to check.
     const bool large = before.order.size() >= 40;
@@ -265,6 +293,9 @@ QString RandomWalk::step(int number)
         qInfo().noquote() << m_log.last();
     m_boxes.clear();
     const bool gridHeldTyping = m_typing && m_form.grid().cell(m_typing->cell.x(), m_typing->cell.y()) == m_typing->text;
+    const TreeState beforeState = TreeState::of(m_form.tree());
+    const int undoBefore = history().undoCount();
+    const int redoBefore = history().redoCount();
     const Expected expected = perform(entry.op, before);
     for (int box = 0; box < m_boxes.texts.size(); ++box)
         note(QStringLiteral("[box \"%1\" answered %2]").arg(m_boxes.texts.at(box), buttonName(m_boxes.buttons.at(box))));
@@ -274,7 +305,137 @@ QString RandomWalk::step(int number)
         return fault;
     if (const QString fault = compare(before, after, expected); !fault.isEmpty())
         return fault;
-    return followTyping(entry.op, gridHeldTyping, after);
+    if (const QString fault = followHistory(entry.op, beforeState, undoBefore, redoBefore); !fault.isEmpty())
+        return fault;
+    if (expected.replays) {
+        // A replayed step may bring back or take away what was typed.
+        m_typing.reset();
+        return {};
+    }
+    return followTyping(entry.op, expected.viewFollows, gridHeldTyping, after);
+}
+
+QString RandomWalk::followHistory(Op op, const TreeState &before, int undoBefore, int redoBefore)
+{
+    const int undone = history().undoCount();
+    const int redone = history().redoCount();
+    const TreeState now = TreeState::of(m_form.tree());
+    auto expect = [&](const std::optional<TreeState> &state, const char *what) -> QString {
+        const QString difference = state ? now.differenceFrom(*state) : QString();
+        return difference.isEmpty() ? QString() : QStringLiteral("after %1: %2").arg(what, difference);
+    };
+    if (op == Op::Undo && undone == undoBefore - 1 && redone == redoBefore + 1) {
+        m_redoable << before;
+        return expect(m_undoable.takeLast(), "an undo");
+    }
+    if (op == Op::Redo && undone == undoBefore + 1 && redone == redoBefore - 1) {
+        m_undoable << before;
+        return expect(m_redoable.takeLast(), "a redo");
+    }
+    if (op == Op::Undo && undone == undoBefore && redone == 1) {
+        // Pending edits went into their node as a step, which the undo took back.
+        m_redoable = {std::nullopt};
+        return expect(before, "an undo of pending edits");
+    }
+    if (undone > undoBefore || redone < redoBefore) {
+        // New steps: the steps undone are gone.
+        for (int step = undoBefore; step < undone; ++step)
+            m_undoable << (undone == undoBefore + 1 ? std::optional<TreeState>(before) : std::nullopt);
+        m_redoable.clear();
+    }
+    while (m_undoable.size() > undone)
+        m_undoable.removeFirst();
+    if (m_undoable.size() != undone || m_redoable.size() != redone)
+        return QStringLiteral("the history holds %1 steps to undo and %2 to redo, the walk expected %3 and %4")
+            .arg(undone).arg(redone).arg(m_undoable.size()).arg(m_redoable.size());
+    return {};
+}
+
+void RandomWalk::pressInTree(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (focusTree())
+        QTest::keyClick(m_form.TreeView1, key, modifiers);
+    else
+        note(QStringLiteral("(the tree takes no focus)"));
+}
+
+Expected RandomWalk::replay(Op op, const Snapshot &before)
+{
+    const bool undo = op == Op::Undo;
+    note(before.gridDirty ? QStringLiteral("with pending edits") : QString());
+    if (undo)
+        pressInTree(Qt::Key_Z, Qt::ControlModifier);
+    else if (below(2))
+        pressInTree(Qt::Key_Y, Qt::ControlModifier);
+    else
+        pressInTree(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Expected expected;
+    expected.replays = true;
+    expected.check = [this](const Snapshot &, const Snapshot &) -> QString {
+        return m_form.grid().isDirty() ? QStringLiteral("the grid is dirty after an undo or redo") : QString();
+    };
+    return expected;
+}
+
+Expected RandomWalk::keyMove(const Snapshot &before)
+{
+    const int draw = below(4);
+    if (draw >= 2) {
+        m_byKey = true;
+        const auto back = qScopeGuard([this] { m_byKey = false; });
+        return draw == 2 ? indent(before) : outdent(before);
+    }
+    const bool up = draw == 0;
+    TreeNode *node = before.selected;
+    note(QStringLiteral("%1 %2").arg(position(before, node), up ? "up" : "down"));
+    const int siblings = node ? childCount(m_form.tree(), before.parent.value(node)) : 0;
+    const bool atEnd = !node || (up ? node->row() == 0 : node->row() == siblings - 1);
+    const int row = node ? node->row() + (atEnd ? 0 : up ? -1 : 1) : 0;
+    pressInTree(up ? Qt::Key_Up : Qt::Key_Down, Qt::AltModifier);
+    Expected expected;
+    expected.moved = node;
+    expected.check = [=](const Snapshot &before, const Snapshot &after) -> QString {
+        if (!node)
+            return {};
+        if (atEnd && after.order != before.order)
+            return QStringLiteral("a node at the end of its siblings moved");
+        if (after.parent.value(node) != before.parent.value(node) || node->row() != row)
+            return QStringLiteral("the node is not one place %1 among its siblings").arg(up ? "up" : "down");
+        if (after.gridDirty != before.gridDirty)
+            return QStringLiteral("the move ran the selection change");
+        return {};
+    };
+    return expected;
+}
+
+QString RandomWalk::undoAllThenRedoAll(const TreeState &start)
+{
+    m_boxes.clear();
+    // Pending edits would go in as a step that no snapshot of the end shows.
+    if (m_form.grid().isDirty())
+        m_form.runHandler([this] { m_form.Action_create_node_from_table_to_xmlExecute(); });
+    // The tree after each undo, so that each redo can be held to the state its undo left.
+    QList<TreeState> states{TreeState::of(m_form.tree())};
+    Snapshot check;
+    for (int presses = history().undoCount(); presses > 0; --presses) {
+        pressInTree(Qt::Key_Z, Qt::ControlModifier);
+        states << TreeState::of(m_form.tree());
+    }
+    if (history().undoCount() != 0)
+        return QStringLiteral("%1 steps are left to undo").arg(history().undoCount());
+    if (const QString difference = states.last().differenceFrom(start); !difference.isEmpty())
+        return QStringLiteral("after undoing every step: ") + difference;
+    if (const QString fault = snapshot(check); !fault.isEmpty())
+        return QStringLiteral("after undoing every step: ") + fault;
+    for (int undone = int(states.size()) - 2; undone >= 0; --undone) {
+        pressInTree(Qt::Key_Y, Qt::ControlModifier);
+        if (const QString difference = TreeState::of(m_form.tree()).differenceFrom(states.at(undone));
+            !difference.isEmpty())
+            return QStringLiteral("redo %1 of %2: ").arg(states.size() - 1 - undone).arg(states.size() - 1) + difference;
+    }
+    if (const QString fault = snapshot(check); !fault.isEmpty())
+        return QStringLiteral("after redoing every step: ") + fault;
+    return m_boxes.texts.isEmpty() ? QString() : QStringLiteral("a box came up: ") + m_boxes.texts.first();
 }
 
 void RandomWalk::trigger(const char *action)
@@ -285,7 +446,11 @@ void RandomWalk::trigger(const char *action)
         if (candidate->defaultAction() == a)
             button = candidate;
     }
-    if (m_byToolButton && button) {
+    const bool byKey = m_byKey && (a->objectName() == "Action_Indent" || a->objectName() == "Action_Outdent");
+    if (byKey) {
+        note(QStringLiteral("by Alt+arrow"));
+        pressInTree(a->objectName() == "Action_Indent" ? Qt::Key_Right : Qt::Key_Left, Qt::AltModifier);
+    } else if (m_byToolButton && button) {
         note(QStringLiteral("by %1").arg(button->objectName()));
         QTest::mouseClick(button, Qt::LeftButton);
     } else {
@@ -293,11 +458,11 @@ void RandomWalk::trigger(const char *action)
     }
 }
 
-QString RandomWalk::followTyping(Op op, bool gridHeldTyping, const Snapshot &after)
+QString RandomWalk::followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after)
 {
     // An editor left open past a command would later commit into whatever
     // node the grid shows by then.
-    if (op != Op::TypeCell && op != Op::EditCell && op != Op::Expand) {
+    if (ranCommand && op != Op::EditCell && op != Op::Expand) {
         for (const QLineEdit *editor : m_form.StringGrid1->viewport()->findChildren<QLineEdit *>()) {
             if (editor->isVisible())
                 return QStringLiteral("a cell editor is still open after the command");
@@ -378,6 +543,11 @@ Expected RandomWalk::perform(Op op, const Snapshot &before)
         return paste(before);
     case Op::Convert:
         return convert(before);
+    case Op::Undo:
+    case Op::Redo:
+        return replay(op, before);
+    case Op::KeyMove:
+        return keyMove(before);
     }
     Q_UNREACHABLE();
 }
@@ -450,6 +620,9 @@ QString RandomWalk::compare(const Snapshot &before, const Snapshot &after, const
         if (!expected.boxes.contains(text))
             return QStringLiteral("unexpected message box: %1").arg(text);
     }
+
+    if (expected.replays)
+        return expected.check ? expected.check(before, after) : QString();
 
     // Nodes: exactly the removed ones gone, the right number new.
     int added = 0;
@@ -1112,6 +1285,8 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QApplication::clipboard()->clear();
     QAbstractItemModelTester modelTester(form.treeModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The tree before the first step that can be undone.
+    TreeState start = TreeState::of(form.tree());
     if (startKeyLines > 0) {
         QString text;
         for (int key = 0; key < startKeyLines; ++key) {
@@ -1126,6 +1301,8 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
 
     RandomWalk walk(form, seed);
     for (int number = 1; number <= steps; ++number) {
+        if (form.tree().history().undoCount() == 0)
+            start = TreeState::of(form.tree());
         const QString fault = walk.step(number);
         if (!fault.isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe steps so far:\n%4")
@@ -1134,6 +1311,8 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: the model tester failed\nthe steps so far:\n%3")
                                  .arg(seed).arg(number).arg(walk.log().join('\n'))));
     }
+    if (const QString fault = walk.undoAllThenRedoAll(start); !fault.isEmpty())
+        QFAIL(qPrintable(QStringLiteral("seed %1: %2\nthe steps:\n%3").arg(seed).arg(fault, walk.log().join('\n'))));
 }
 
 QTEST_MAIN(TestProperty)
