@@ -5,6 +5,7 @@
 //
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --memory N      resident memory after converting N key lines
+//   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
 #include "app/Unit_velbrook.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
@@ -372,6 +373,40 @@ int memory(int n)
     return 0;
 }
 
+// Undo and redo of a command, each as a ratio to the command itself.
+void replayCosts(const char *name, Window &w, const std::function<void()> &command)
+{
+    const double done = timed(command);
+    QApplication::processEvents();
+    const double undone = timed([&] { w.form.runHandler([&] { w.form.undoStep(); }); });
+    QApplication::processEvents();
+    const double redone = timed([&] { w.form.runHandler([&] { w.form.redoStep(); }); });
+    std::printf("%-28s %10.4f %10.4f %10.4f %8.2f %8.2f\n", name, done, undone, redone, undone / done, redone / done);
+    std::fflush(stdout);
+}
+
+int replays(const QList<int> &sizes)
+{
+    std::printf("%-28s %10s %10s %10s %8s %8s\n", "command", "done s", "undone s", "redone s", "undo/do", "redo/do");
+    for (int n : sizes) {
+        {
+            Window w;
+            w.form.Memo_temp_area->setPlainText(infText(Shape::Hundreds, n));
+            QApplication::processEvents();
+            replayCosts(qPrintable(QStringLiteral("convert %1 key lines").arg(n)), w,
+                        [&] { w.trigger("Action_process_inf"); });
+        }
+        {
+            Window w;
+            shiftClickOn(w, runEnd(w, Shape::OneGroup, n));
+            QApplication::processEvents();
+            replayCosts(qPrintable(QStringLiteral("multi-delete %1 steps").arg(n)), w,
+                        [&] { w.trigger("Action_multi_delete"); });
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -385,6 +420,7 @@ int main(int argc, char *argv[])
     QList<int> sizes = {1000, 10000, 50000};
     double cap = 20;
     QStringList chosen;
+    bool undo = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--sizes") && i + 1 < args.size()) {
             sizes.clear();
@@ -392,6 +428,8 @@ int main(int argc, char *argv[])
                 sizes << size.toInt();
         } else if (args.at(i) == QLatin1String("--cap") && i + 1 < args.size()) {
             cap = args.at(++i).toDouble();
+        } else if (args.at(i) == QLatin1String("--undo")) {
+            undo = true;
         } else if (commands().count(args.at(i))) {
             chosen << args.at(i);
         } else {
@@ -399,6 +437,8 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    if (undo)
+        return replays(sizes);
     if (chosen.isEmpty())
         chosen = Order;
 

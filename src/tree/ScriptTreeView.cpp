@@ -21,6 +21,9 @@ ScriptTreeView::ScriptTreeView(QWidget *parent)
     setObjectName(QStringLiteral("TreeView1"));
     setHeaderHidden(true);
     setIndentation(35);
+    // Every row is as tall as the first, as in a desktop tree control: the view
+    // need not measure each of tens of thousands of rows after a command.
+    setUniformRowHeights(true);
     setIconSize(QSize(32, 32));
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
