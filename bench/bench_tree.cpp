@@ -373,7 +373,9 @@ int memory(int n)
     return 0;
 }
 
-// Undo and redo of a command, each as a ratio to the command itself.
+// Undo and redo of a command through the window, each as a ratio to the
+// command itself; then the undo once more, timing the tree's replay alone
+// without the views showing its rows again.
 void replayCosts(const char *name, Window &w, const std::function<void()> &command)
 {
     const double done = timed(command);
@@ -381,13 +383,18 @@ void replayCosts(const char *name, Window &w, const std::function<void()> &comma
     const double undone = timed([&] { w.form.runHandler([&] { w.form.undoStep(); }); });
     QApplication::processEvents();
     const double redone = timed([&] { w.form.runHandler([&] { w.form.redoStep(); }); });
-    std::printf("%-28s %10.4f %10.4f %10.4f %8.2f %8.2f\n", name, done, undone, redone, undone / done, redone / done);
+    QApplication::processEvents();
+    const double replayed = timed([&] { w.form.tree().history().undo(); });
+    w.form.runHandler([] {});
+    std::printf("%-28s %10.4f %10.4f %10.4f %10.4f %8.2f %8.2f %8.2f\n", name, done, undone, redone, replayed,
+                undone / done, redone / done, replayed / done);
     std::fflush(stdout);
 }
 
 int replays(const QList<int> &sizes)
 {
-    std::printf("%-28s %10s %10s %10s %8s %8s\n", "command", "done s", "undone s", "redone s", "undo/do", "redo/do");
+    std::printf("%-28s %10s %10s %10s %10s %8s %8s %8s\n", "command", "done s", "undone s", "redone s", "tree s",
+                "undo/do", "redo/do", "tree/do");
     for (int n : sizes) {
         {
             Window w;

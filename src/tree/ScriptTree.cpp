@@ -67,6 +67,8 @@ void ScriptTree::removeSelectionList()
     // end, so an entry that went with an earlier one is still safe to look at:
     // its chain of parents no longer reaches the hidden root.
     const QList<TreeNode *> listed = std::exchange(m_selectionList, {});
+    if (listed.size() > ChangesFollowed)
+        manyChangesAhead();
     struct Removed
     {
         std::unique_ptr<TreeNode> subtree;
@@ -204,6 +206,12 @@ void ScriptTree::viewExpanded(TreeNode *node, bool expanded)
         return;
     m_history.willChange(node, TreeHistory::Change::View);
     node->expanded = expanded;
+}
+
+void ScriptTree::manyChangesAhead()
+{
+    if (m_observer)
+        m_observer->manyChangesAhead();
 }
 
 void ScriptTree::expansionChanged(TreeNode *node)

@@ -112,6 +112,7 @@ private:
     void relocate(TreeNode *node, TreeNode *owner, int row);
     void expansionChanged(TreeNode *node);
     void showExpansion(TreeNode *node);
+    void manyChangesAhead();
 
     TreeNode m_root;
     int m_count = 0;

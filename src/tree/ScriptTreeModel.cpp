@@ -34,7 +34,8 @@ QModelIndex ScriptTreeModel::index(int row, int column, const QModelIndex &paren
     const int rows = owner ? owner->childCount() : m_tree.topLevelCount();
     if (row >= rows)
         return {};
-    return indexOf(owner ? owner->child(row) : m_tree.topLevel(row));
+    // The row is known: the view asks for every row, and reading each node's own row costs a cache miss.
+    return createIndex(row, 0, owner ? owner->child(row) : m_tree.topLevel(row));
 }
 
 QModelIndex ScriptTreeModel::parent(const QModelIndex &child) const
@@ -97,11 +98,6 @@ Qt::ItemFlags ScriptTreeModel::flags(const QModelIndex &index) const
          | Qt::ItemIsDropEnabled;
 }
 
-namespace {
-// Changes the views follow one by one before they wait for one reset.
-constexpr int ChangesFollowed = 64;
-} // namespace
-
 bool ScriptTreeModel::followChange()
 {
     if (m_resetting)
@@ -113,6 +109,14 @@ bool ScriptTreeModel::followChange()
     beginResetModel();
     m_resetting = true;
     return false;
+}
+
+void ScriptTreeModel::manyChangesAhead()
+{
+    // Each change a view follows costs it a pass over its rows, which in a
+    // big tree is what the whole reset costs.
+    while (followChange()) {
+    }
 }
 
 void ScriptTreeModel::catchUp()

@@ -52,6 +52,7 @@ private:
     void endClear() override;
     void nodeChanged(TreeNode *node) override;
     void expansionChanged(TreeNode *node) override;
+    void manyChangesAhead() override;
     // Counts a change of rows, expansion or node; true while the views still follow
     // changes one by one, false once they wait for the reset to end.
     bool followChange();

@@ -47,17 +47,27 @@ void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode
     // Siblings in consecutive rows make one range: the selection model and
     // the view do work for every range at each change, so a run of thousands
     // of rows must not be thousands of ranges.
-    std::vector<const TreeNode *> nodes(selected.begin(), selected.end());
-    std::sort(nodes.begin(), nodes.end(), [](const TreeNode *a, const TreeNode *b) {
-        return std::pair(a->parent(), a->row()) < std::pair(b->parent(), b->row());
-    });
+    // Sorted by keys read once: comparing through the nodes would reach
+    // into scattered memory at every step of the sort.
+    struct Place
+    {
+        const TreeNode *parent;
+        int row;
+        const TreeNode *node;
+        bool operator<(const Place &other) const { return std::pair(parent, row) < std::pair(other.parent, other.row); }
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(selected.size()));
+    for (const TreeNode *node : selected)
+        places.push_back({node->parent(), node->row(), node});
+    std::sort(places.begin(), places.end());
     QItemSelection selection;
-    for (size_t first = 0; first < nodes.size();) {
+    for (size_t first = 0; first < places.size();) {
         size_t last = first;
-        while (last + 1 < nodes.size() && nodes[last + 1]->parent() == nodes[first]->parent()
-               && nodes[last + 1]->row() <= nodes[last]->row() + 1)
+        while (last + 1 < places.size() && places[last + 1].parent == places[first].parent
+               && places[last + 1].row <= places[last].row + 1)
             ++last;
-        selection.select(treeModel()->indexOf(nodes[first]), treeModel()->indexOf(nodes[last]));
+        selection.select(treeModel()->indexOf(places[first].node), treeModel()->indexOf(places[last].node));
         first = last + 1;
     }
     const QModelIndex currentIndex = treeModel()->indexOf(current);

@@ -1,6 +1,7 @@
 #include "tree/TreeHistory.h"
 
 #include "tree/ScriptTree.h"
+#include "tree/TreeObserver.h"
 
 #include <QScopeGuard>
 #include <utility>
@@ -103,32 +104,30 @@ void TreeHistory::willChange(TreeNode *node, Change change)
     // A node the step added leaves and comes back with its last face.
     if (!step || node->m_bornIn == step->serial)
         return;
-    record(Look{node, {node->caption, node->imageIndex, node->selectedImageIndex, node->expanded, node->payload,
-                       node->knownPicture}},
+    record(Look{node, std::make_unique<Face>(Face{node->caption, node->imageIndex, node->selectedImageIndex,
+                                                  node->expanded, node->payload, node->knownPicture})},
            change);
 }
 
 bool TreeHistory::undo()
 {
-    closeOpenStep();
-    if (m_undo.empty())
-        return false;
-    Step step = std::move(m_undo.back());
-    m_undo.pop_back();
-    replay(step, true);
-    m_redo.push_back(std::move(step));
-    return true;
+    return replayLast(m_undo, m_redo, true);
 }
 
 bool TreeHistory::redo()
 {
+    return replayLast(m_redo, m_undo, false);
+}
+
+bool TreeHistory::replayLast(std::deque<Step> &from, std::deque<Step> &to, bool backwards)
+{
     closeOpenStep();
-    if (m_redo.empty())
+    if (from.empty())
         return false;
-    Step step = std::move(m_redo.back());
-    m_redo.pop_back();
-    replay(step, false);
-    m_undo.push_back(std::move(step));
+    Step step = std::move(from.back());
+    from.pop_back();
+    replay(step, backwards);
+    to.push_back(std::move(step));
     return true;
 }
 
@@ -136,6 +135,8 @@ void TreeHistory::replay(Step &step, bool backwards)
 {
     m_replaying = true;
     const auto done = qScopeGuard([this] { m_replaying = false; });
+    if (step.entries.size() > size_t(ChangesFollowed))
+        m_tree.manyChangesAhead();
     if (backwards) {
         for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry)
             apply(*entry);
@@ -161,7 +162,7 @@ void TreeHistory::apply(Entry &entry)
         place->row = row;
     } else if (auto *look = std::get_if<Look>(&entry)) {
         const bool expanded = look->node->expanded;
-        swapFace(*look->node, look->face);
+        swapFace(*look->node, *look->face);
         m_tree.changed(look->node);
         if (look->node->expanded != expanded)
             m_tree.expansionChanged(look->node);

@@ -91,10 +91,11 @@ private:
         TreeNode *owner;
         int row;
     };
+    // Apart, so that the far more common entries of places stay small.
     struct Look
     {
         TreeNode *node;
-        Face face;
+        std::unique_ptr<Face> face;
     };
     using Entry = std::variant<Presence, Place, Look>;
     struct Selection
@@ -118,6 +119,8 @@ private:
     Step *target();
     void record(Entry entry, Change change);
     void closeOpenStep();
+    // Takes the last step of one list, replays it, and puts it last in the other.
+    bool replayLast(std::deque<Step> &from, std::deque<Step> &to, bool backwards);
     void replay(Step &step, bool backwards);
     void apply(Entry &entry);
     void swapSelection(Selection &selection);
@@ -125,7 +128,7 @@ private:
 
     ScriptTree &m_tree;
     std::deque<Step> m_undo;
-    std::vector<Step> m_redo;
+    std::deque<Step> m_redo;
     std::unique_ptr<Step> m_open; // while a command runs, until an undo or redo in it
     int m_depth = 0;
     bool m_replaying = false;

@@ -2,6 +2,9 @@
 
 class TreeNode;
 
+// Changes of one command that views follow one by one; more are shown as a whole.
+constexpr int ChangesFollowed = 64;
+
 // Hears about every change of the tree's shape, so a view model can follow.
 // A nullptr parent means the top level.
 class TreeObserver
@@ -18,4 +21,6 @@ public:
     virtual void endClear() = 0;
     virtual void nodeChanged(TreeNode *node) = 0;
     virtual void expansionChanged(TreeNode *node) = 0;
+    // Many changes follow at once: no use following them one by one.
+    virtual void manyChangesAhead() = 0;
 };
