@@ -7,9 +7,28 @@
 #include "tree/ScriptTree.h"
 
 #include <QScopeGuard>
+#include <chrono>
+#include <ctime>
+
+namespace {
+
+// The local time of day. QTime::currentTime asks the system for its time
+// zone at every call, a file lookup each time; stamps are taken for every
+// node a conversion or a paste adds.
+QTime localTimeNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    return QTime(local.tm_hour, local.tm_min, local.tm_sec, int(sinceEpoch.count() % 1000));
+}
+
+} // namespace
 
 ScriptEditor::ScriptEditor(ScriptTree &tree, PropertyGrid &grid)
-    : m_tree(tree), m_grid(grid), m_clock([] { return QTime::currentTime(); })
+    : m_tree(tree), m_grid(grid), m_clock(localTimeNow)
 {
     m_tree.setSelectionHandler(this);
 }
