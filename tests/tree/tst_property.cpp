@@ -1067,8 +1067,10 @@ Expected RandomWalk::move(const Snapshot &before)
 {
     Expected expected;
     TreeNode *node = anyOf(before.order);
-    if (!node)
+    if (!node) {
+        expected.viewFollows = false;
         return expected;
+    }
     TreeNode *target = below(5) == 0 ? nullptr : anyOf(before.order);
     using Placement = ScriptTree::Placement;
     const Placement placement = anyOf(QList<Placement>{Placement::LastChild, Placement::LastSibling,
