@@ -72,6 +72,12 @@ void ScriptEditor::loadNodeIntoGrid()
 
 void ScriptEditor::showSelectedItem()
 {
+    const TreeNode *node = m_tree.selected();
+    if (node && node->payload.XML_insdie.isEmpty()) {
+        GridLayouts::clearValueCells(m_grid);
+        m_grid.clearDirty();
+        return;
+    }
     m_keepPictures = true;
     const auto back = qScopeGuard([this] { m_keepPictures = false; });
     loadNodeIntoGrid();

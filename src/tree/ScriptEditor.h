@@ -31,7 +31,8 @@ public:
     // The XML-to-grid load of the selected node's item.
     void loadNodeIntoGrid();
     // The same load leaving the node exactly as it is, picture included: an
-    // undone or redone step must give the tree it had.
+    // undone or redone step must give the tree it had. A node without item
+    // leaves the grid's values empty, so no undone text lingers to be written.
     void showSelectedItem();
     // The same load from the selected node's item already parsed.
     void loadParsedIntoGrid(const QDomElement &root);

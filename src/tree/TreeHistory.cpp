@@ -67,8 +67,11 @@ TreeHistory::Step *TreeHistory::target()
 void TreeHistory::record(Entry entry, Change change)
 {
     Step *step = target();
-    if (!step)
+    if (!step) {
+        if (change == Change::Content)
+            m_redo.clear();
         return;
+    }
     if (change == Change::Content) {
         step->changesContent = true;
         // Outside a command the change joins the last step; the steps undone
@@ -124,10 +127,10 @@ bool TreeHistory::replayLast(std::deque<Step> &from, std::deque<Step> &to, bool 
     closeOpenStep();
     if (from.empty())
         return false;
-    Step step = std::move(from.back());
+    // Taken off its list only once replayed: until then its entries own what older steps point to.
+    replay(from.back(), backwards);
+    to.push_back(std::move(from.back()));
     from.pop_back();
-    replay(step, backwards);
-    to.push_back(std::move(step));
     return true;
 }
 

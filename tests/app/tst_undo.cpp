@@ -40,6 +40,7 @@ private slots:
     void redoAfterUndo_data();
     void redoAfterUndo();
     void typedCellIsAStepOfItsOwn();
+    void undoneTypingInANewNodeLeavesTheGrid();
     void gridKeysUndoButTheCellEditorKeepsItsOwn();
     void undoAddsNoCommand();
     void nodeMovesAmongSiblings_data();
@@ -207,6 +208,28 @@ void TestUndo::typedCellIsAStepOfItsOwn()
     QVERIFY(step->payload.XML_insdie.contains("<Description>typed</Description>"));
     QCOMPARE(step->caption, QStringLiteral("typed"));
     QCOMPARE(m_window->grid().field(FieldRow::Description), QStringLiteral("typed"));
+}
+
+void TestUndo::undoneTypingInANewNodeLeavesTheGrid()
+{
+    QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton2"), Qt::LeftButton);
+    TreeNode *node = m_window->tree().selected();
+    QVERIFY(node && node->payload.XML_insdie.isEmpty());
+    QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
+
+    pressOnTree(Qt::Key_Z);
+    QVERIFY(node->payload.XML_insdie.isEmpty());
+    QVERIFY(m_window->grid().field(FieldRow::Description).isEmpty());
+    QVERIFY(!m_window->grid().isDirty());
+
+    pressOnTree(Qt::Key_Y);
+    QVERIFY(node->payload.XML_insdie.contains("<Description>typed</Description>"));
+    QCOMPARE(m_window->grid().field(FieldRow::Description), QStringLiteral("typed"));
+
+    // Nothing undone comes back with the next write of the grid.
+    pressOnTree(Qt::Key_Z);
+    QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton1"), Qt::LeftButton);
+    QVERIFY(!node->payload.XML_insdie.contains("typed"));
 }
 
 void TestUndo::gridKeysUndoButTheCellEditorKeepsItsOwn()
