@@ -39,8 +39,8 @@ WrittenItem write(PropertyGrid &grid)
         for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
             const QString &slotName = grid.cell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot));
             xml += QLatin1Char('<') + slotName + QLatin1Char('>');
-            ItemXml::appendTextElement(xml, QLatin1String("Content"), grid.slotContent(slot));
-            ItemXml::appendTextElement(xml, QLatin1String("Description"), grid.slotDescription(slot));
+            ItemXml::appendTextElement(xml, u"Content", grid.slotContent(slot));
+            ItemXml::appendTextElement(xml, u"Description", grid.slotDescription(slot));
             xml += QLatin1String("</") + slotName + QLatin1Char('>');
         }
         xml += QLatin1String("</Parameter>");

@@ -118,8 +118,9 @@ void appendEscaped(QString &out, const QString &text)
     }
 }
 
-template<typename Name>
-void appendElement(QString &out, const Name &name, const QString &text)
+} // namespace
+
+void appendTextElement(QString &out, QStringView name, const QString &text)
 {
     out += QLatin1Char('<');
     out += name;
@@ -132,18 +133,6 @@ void appendElement(QString &out, const Name &name, const QString &text)
     out += QLatin1String("</");
     out += name;
     out += QLatin1Char('>');
-}
-
-} // namespace
-
-void appendTextElement(QString &out, QLatin1String name, const QString &text)
-{
-    appendElement(out, name, text);
-}
-
-void appendTextElement(QString &out, const QString &name, const QString &text)
-{
-    appendElement(out, name, text);
 }
 
 bool readInteger(const QString &text, int *value)

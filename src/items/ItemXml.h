@@ -37,8 +37,7 @@ QString storableText(const QString &text);
 // Appends <name>text</name> (or <name/> for empty text) exactly as toText
 // writes such an element: "<" and "&" and the ">" of "]]>" escaped, a carriage
 // return as "&#xd;", the text made storable first.
-void appendTextElement(QString &out, QLatin1String name, const QString &text);
-void appendTextElement(QString &out, const QString &name, const QString &text);
+void appendTextElement(QString &out, QStringView name, const QString &text);
 
 // Reads a cell value as an integer the way the item's kind and skip code are
 // read: leading blanks and a sign allowed, nothing after the digits.
