@@ -46,6 +46,7 @@ private slots:
     void nodeMovesAmongSiblings_data();
     void nodeMovesAmongSiblings();
     void altArrowsIndentAndOutdent();
+    void captionEditedInPlaceIsAStep();
 
 private:
     void convert(const QString &inf = Inf)
@@ -335,6 +336,27 @@ void TestUndo::altArrowsIndentAndOutdent()
     MessageBoxAnswers boxes;
     pressOnTree(Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(boxes.texts, QStringList{"There is nothing to indent this item beneath!"});
+}
+
+void TestUndo::captionEditedInPlaceIsAStep()
+{
+    convert();
+    TreeNode *node = find("second");
+    clickNode(node);
+    pressOnTree(Qt::Key_F2, Qt::NoModifier);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("renamed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits from the event loop, once it has handled the key itself.
+    QTRY_COMPARE(node->caption, QStringLiteral("renamed"));
+    QVERIFY(!m_window->TreeView1->isPersistentEditorOpen(m_window->treeModel()->indexOf(node)));
+
+    pressOnTree(Qt::Key_Z);
+    QCOMPARE(node->caption, QStringLiteral("second"));
+    pressOnTree(Qt::Key_Y);
+    QCOMPARE(node->caption, QStringLiteral("renamed"));
 }
 
 QTEST_MAIN(TestUndo)
