@@ -58,38 +58,44 @@ WrittenItem write(PropertyGrid &grid)
 
 namespace {
 
-void fieldPass(PropertyGrid &grid, const QDomNode &child)
+// The substring test of names against labels, straight: the library's search
+// prepares for long texts, and names and labels are a few characters long.
+bool containsName(QStringView text, QStringView name)
 {
-    const QString name = child.nodeName();
-    const QDomNode first = child.firstChild();
+    for (qsizetype at = 0; at + name.size() <= text.size(); ++at) {
+        if (text.mid(at, name.size()) == name)
+            return true;
+    }
+    return false;
+}
+
+void fieldPass(PropertyGrid &grid, const ItemTree::Node &child)
+{
+    const QStringView name = child.name();
+    const ItemTree::Node first = child.firstChild();
     const bool singleChild = !first.isNull() && first.nextSibling().isNull();
     for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        if (singleChild && name.contains(label))
-            grid.setCell(PropertyGrid::ValueColumn, row, ItemXml::text(child.toElement()));
+        if (singleChild && containsName(name, label))
+            grid.setCell(PropertyGrid::ValueColumn, row, child.text());
     }
 }
 
-void parameterPass(PropertyGrid &grid, const QDomNode &parameter)
+void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
 {
-    const QDomNodeList slotNodes = parameter.childNodes();
-    const int m = slotNodes.count();
-    for (int s = 0; s < m; ++s) {
-        const QDomNode slot = slotNodes.at(s);
+    const int m = parameter.childCount();
+    for (ItemTree::Node slot = parameter.firstChild(); !slot.isNull(); slot = slot.nextSibling()) {
         if (!slot.isElement())
             continue;
-        const QString slotName = slot.nodeName();
+        const QStringView slotName = slot.name();
         for (int row = PropertyGrid::FirstSlotRow; row <= PropertyGrid::FirstSlotRow + m && row < PropertyGrid::RowCount;
              ++row) {
-            if (!grid.cell(PropertyGrid::LabelColumn, row).contains(slotName))
+            if (!containsName(grid.cell(PropertyGrid::LabelColumn, row), slotName))
                 continue;
-            const QDomElement slotElement = slot.toElement();
-            grid.setCell(PropertyGrid::ValueColumn, row,
-                         ItemXml::text(ItemXml::find(slotElement, QStringLiteral("Description"))));
-            grid.setCell(PropertyGrid::ContentColumn, row,
-                         ItemXml::text(ItemXml::find(slotElement, QStringLiteral("Content"))));
+            grid.setCell(PropertyGrid::ValueColumn, row, slot.find(u"Description").text());
+            grid.setCell(PropertyGrid::ContentColumn, row, slot.find(u"Content").text());
             break;
         }
     }
@@ -101,18 +107,17 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 {
     if (xml.isEmpty())
         return false;
-    const QDomDocument document = ItemXml::parse(xml);
-    return load(grid, document.documentElement(), retype);
+    const ItemTree item = ItemTree::parse(xml);
+    return load(grid, item.root(), retype);
 }
 
-bool load(PropertyGrid &grid, const QDomElement &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
+bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
     if (root.firstChild().isNull())
         return false;
 
     // Clear first, so no value of the previously shown item leaks into this one.
-    const ItemCodes codes{ItemXml::text(ItemXml::find(root, QStringLiteral("ItemType"))),
-                          ItemXml::textOnly(ItemXml::find(root, QStringLiteral("Skip")))};
+    const ItemCodes codes{root.find(u"ItemType").text(), root.find(u"Skip").textOnly()};
     GridLayouts::clearValueCells(grid);
     if (codes.itemType.contains(itemTypeCode(ItemKind::Group)))
         retype(ItemKind::Group, codes);
@@ -121,9 +126,9 @@ bool load(PropertyGrid &grid, const QDomElement &root, const std::function<void(
     else if (codes.itemType.contains(itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
-    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, child);
-        if (child.nodeName().contains(QLatin1String("Parameter")))
+        if (containsName(child.name(), u"Parameter"))
             parameterPass(grid, child);
     }
     return true;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "items/ItemTree.h"
 #include "items/PropertyGrid.h"
 
-#include <QDomElement>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,9 +33,8 @@ struct ItemCodes
 // handed to retype, which lays the grid out for it. Parse and text errors throw
 // AppError. Returns false when the text holds nothing to load.
 bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype);
-// The same load of an item already parsed, given by its root element, which
-// the load leaves unchanged.
-bool load(PropertyGrid &grid, const QDomElement &root,
+// The same load of an item already read, given by its root element.
+bool load(PropertyGrid &grid, const ItemTree::Node &root,
           const std::function<void(ItemKind, const ItemCodes &)> &retype);
 
 // The kind's integer code as the write and the icon rule read it, or nullopt.

@@ -24,41 +24,6 @@ QDomDocument parse(const QString &text)
     return document;
 }
 
-QDomElement find(const QDomElement &parent, const QString &name)
-{
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && node.nodeName() == name)
-            return node.toElement();
-    }
-    return QDomElement();
-}
-
-QDomElement child(QDomElement parent, const QString &name)
-{
-    if (QDomElement found = find(parent, name); !found.isNull())
-        return found;
-    QDomElement added = parent.ownerDocument().createElement(name);
-    parent.appendChild(added);
-    return added;
-}
-
-std::optional<QString> textOnly(const QDomElement &element)
-{
-    const QDomNode first = element.firstChild();
-    if (first.isNull())
-        return QString();
-    if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
-        return first.nodeValue();
-    return std::nullopt;
-}
-
-QString text(const QDomElement &element)
-{
-    if (std::optional<QString> content = textOnly(element))
-        return *content;
-    throw AppError(QStringLiteral("Element \"%1\" does not hold text only").arg(element.nodeName()));
-}
-
 QString toText(const QDomNode &node)
 {
     QString out;
@@ -74,34 +39,41 @@ bool isXmlCharacter(char16_t c)
     return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
 }
 
-bool isSurrogatePairAt(const QString &text, qsizetype i)
+bool isSurrogatePairAt(QStringView text, qsizetype i)
 {
     return text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
 }
 
 } // namespace
 
+bool isStorable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isSurrogatePairAt(text, i))
+            ++i;
+        else if (!isXmlCharacter(text.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString storableText(const QString &text)
 {
-    QString storable;
+    if (isStorable(text))
+        return text;
+    QString storable = text;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isSurrogatePairAt(text, i)) {
             ++i;
             continue;
         }
-        if (isXmlCharacter(text.at(i).unicode()))
-            continue;
-        // Copied only for the rare text that needs it.
-        if (storable.isNull())
-            storable = text;
-        storable[i] = QChar::ReplacementCharacter;
+        if (!isXmlCharacter(text.at(i).unicode()))
+            storable[i] = QChar::ReplacementCharacter;
     }
-    return storable.isNull() ? text : storable;
+    return storable;
 }
 
-namespace {
-
-void appendEscaped(QString &out, const QString &text)
+void appendEscaped(QString &out, QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
@@ -117,8 +89,6 @@ void appendEscaped(QString &out, const QString &text)
             out += QChar(c);
     }
 }
-
-} // namespace
 
 void appendTextElement(QString &out, QStringView name, const QString &text)
 {

@@ -1,5 +1,6 @@
 #include "tree/ClipboardCopy.h"
 
+#include "items/ItemTree.h"
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
@@ -20,22 +21,56 @@ std::optional<QString> ClipboardCopy::copySelected()
     TreeNode *node = m_editor.tree().selected();
     if (!node || node->payload.XML_insdie.isEmpty())
         return std::nullopt;
-    const QString &storedXml = node->payload.XML_insdie;
-    QDomDocument document = ItemXml::parse(storedXml);
-    QDomElement root = document.documentElement();
-    if (!ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType"))).contains(itemTypeCode(ItemKind::Group)))
+    // The walk may commit pending edits into the group: its text is taken first.
+    const QString storedXml = node->payload.XML_insdie;
+    const ItemTree groupItem = ItemTree::parse(storedXml);
+    if (!groupItem.root().find(u"ItemType").text().contains(itemTypeCode(ItemKind::Group)))
         return withRawAmpersands(storedXml);
-    // The walk may commit pending edits into the group: its text is already taken.
-    if (node->hasChildren())
-        appendWalkedItems(root, node);
-    return withRawAmpersands(ItemXml::toText(document));
+    if (!node->hasChildren())
+        return withRawAmpersands(groupItem.documentText());
+    return withRawAmpersands(withWalkedItems(groupItem, node));
 }
 
-void ClipboardCopy::appendWalkedItems(QDomElement groupRoot, TreeNode *group)
+QString ClipboardCopy::withWalkedItems(const ItemTree &groupItem, TreeNode *group)
 {
-    QDomDocument document = groupRoot.ownerDocument();
-    QDomElement subItem = document.createElement(QStringLiteral("SubItem"));
-    groupRoot.appendChild(subItem);
+    const QString subItem = QStringLiteral("SubItem");
+    if (groupItem.isReadStraight()) {
+        // Each item's text is what its element saves as: the group's closing
+        // tag makes way for the SubItem. Built in one buffer, as it may be large.
+        const QString groupText = groupItem.documentText();
+        const QString closing = QLatin1String("</") + groupItem.root().name().toString() + QLatin1Char('>');
+        QStringList items;
+        qsizetype size = groupText.size() + 2 * subItem.size() + 5;
+        walk(group, [&](const ItemTree &item) {
+            items += item.root().toText();
+            size += items.constLast().size();
+        });
+        QString text;
+        text.reserve(size);
+        text += QStringView(groupText).chopped(closing.size());
+        text += QLatin1Char('<') + subItem;
+        if (items.isEmpty()) {
+            text += QLatin1String("/>");
+        } else {
+            text += QLatin1Char('>');
+            for (const QString &item : std::as_const(items))
+                text += item;
+            text += QLatin1String("</") + subItem + QLatin1Char('>');
+        }
+        text += closing;
+        return text;
+    }
+    QDomDocument document = groupItem.domDocument();
+    QDomElement gathered = document.createElement(subItem);
+    document.documentElement().appendChild(gathered);
+    walk(group, [&](const ItemTree &item) {
+        gathered.appendChild(document.importNode(item.domDocument().documentElement(), true));
+    });
+    return ItemXml::toText(document);
+}
+
+void ClipboardCopy::walk(TreeNode *group, const std::function<void(const ItemTree &)> &take)
+{
     // The first k nodes after the group in top-to-bottom order: a child's own
     // children come before the group's next child.
     const int k = group->childCount();
@@ -46,10 +81,7 @@ void ClipboardCopy::appendWalkedItems(QDomElement groupRoot, TreeNode *group)
         tree.selectOnly(current);
         // A node never written holds no item; it still counts.
         const QString &xml = current->payload.XML_insdie;
-        if (xml.isEmpty())
-            continue;
-        // The selection change has just parsed the item to load it.
-        const QDomDocument item = m_editor.parsedItem(xml);
-        subItem.appendChild(document.importNode(item.documentElement(), true));
+        if (!xml.isEmpty())
+            take(m_editor.parsedItem(xml)); // the selection change has just read it
     }
 }

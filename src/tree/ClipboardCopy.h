@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QDomElement>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class ItemTree;
 
 class ScriptEditor;
 class TreeNode;
@@ -21,8 +23,10 @@ public:
     std::optional<QString> copySelected();
 
 private:
-    // Appends to the group's root a SubItem with the items of the walk.
-    void appendWalkedItems(QDomElement groupRoot, TreeNode *group);
+    // The group's item text with a SubItem of the items of the walk.
+    QString withWalkedItems(const ItemTree &groupItem, TreeNode *group);
+    // Selects each node of the group's walk in turn and hands over its item.
+    void walk(TreeNode *group, const std::function<void(const ItemTree &)> &take);
 
     ScriptEditor &m_editor;
 };

@@ -1,6 +1,5 @@
 #include "tree/ClipboardPaste.h"
 
-#include "items/ItemXml.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
@@ -19,33 +18,33 @@ void ClipboardPaste::paste(const QString &clipboardText)
 
 void ClipboardPaste::PasteItemXml(const QString &text)
 {
-    const QDomDocument document = ItemXml::parse(text);
-    pasteElement(document.documentElement());
+    const ItemTree document = ItemTree::parse(text);
+    pasteElement(document.root());
 }
 
-void ClipboardPaste::pasteElement(const QDomElement &root)
+void ClipboardPaste::pasteElement(const ItemTree::Node &root)
 {
-    if (root.nodeName() == QLatin1String("Item")) {
+    if (root.name() == u"Item") {
         InsertPastedItem(root, m_pasteDepth);
         m_pasteDepth = 0;
     }
-    for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.nodeName() != QLatin1String("SubItem"))
+    for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.name() != u"SubItem")
             continue;
         m_pasteDepth = 1;
         // An element's XML text would parse back to the element itself. A child
         // that is not an element has no document of its own: its parse fails.
-        for (QDomNode item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
+        for (ItemTree::Node item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
             if (item.isElement())
-                pasteElement(item.toElement());
+                pasteElement(item);
             else
-                PasteItemXml(ItemXml::toText(item));
+                PasteItemXml(item.toText());
         }
         m_pasteDepth = -1;
     }
 }
 
-void ClipboardPaste::InsertPastedItem(const QDomElement &item, qint8 flag)
+void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
 {
     switch (flag) {
     case 1:
@@ -61,7 +60,7 @@ void ClipboardPaste::InsertPastedItem(const QDomElement &item, qint8 flag)
     }
     TreeNode *node = m_editor.tree().selected();
     m_editor.tree().willChange(node, TreeHistory::Change::Content);
-    node->payload.XML_insdie = ItemXml::toText(item);
+    node->payload.XML_insdie = item.toText();
     // The stored text would parse back to the item: the load takes the item.
     m_editor.loadParsedIntoGrid(item);
     m_editor.writeGridToNode();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDomElement>
+#include "items/ItemTree.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -27,11 +28,11 @@ public:
     void PasteItemXml(const QString &text);
     // Adds a node where the flag says, stores the item's XML text in it, then
     // loads and writes it, which normalises the item.
-    void InsertPastedItem(const QDomElement &item, qint8 flag);
+    void InsertPastedItem(const ItemTree::Node &item, qint8 flag);
 
 private:
-    // The walk of PasteItemXml over an element already parsed.
-    void pasteElement(const QDomElement &root);
+    // The walk of PasteItemXml over an element already read.
+    void pasteElement(const ItemTree::Node &root);
 
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;

@@ -1,7 +1,7 @@
 #include "tree/NodeIcon.h"
 
 #include "items/ItemCodec.h"
-#include "items/ItemXml.h"
+#include "items/ItemTree.h"
 
 std::optional<int> nodePicture(const QString &itemTypeText, const QString &skipText)
 {
@@ -28,9 +28,7 @@ std::optional<int> nodePictureForItem(const QString &itemXml)
 {
     if (itemXml.isEmpty())
         return std::nullopt;
-    QDomDocument document = ItemXml::parse(itemXml);
-    QDomElement root = document.documentElement();
-    const QString itemType = ItemXml::text(ItemXml::child(root, QStringLiteral("ItemType")));
-    const QString skip = ItemXml::text(ItemXml::child(root, QStringLiteral("Skip")));
-    return nodePicture(itemType, skip);
+    const ItemTree item = ItemTree::parse(itemXml);
+    const ItemTree::Node root = item.root();
+    return nodePicture(root.find(u"ItemType").text(), root.find(u"Skip").text());
 }

@@ -1,7 +1,6 @@
 #include "tree/ScriptEditor.h"
 
 #include "items/GridLayouts.h"
-#include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 #include "tree/NodeIcon.h"
 #include "tree/ScriptTree.h"
@@ -66,8 +65,7 @@ void ScriptEditor::loadNodeIntoGrid()
     TreeNode *node = m_tree.selected();
     if (!node || node->payload.XML_insdie.isEmpty())
         return;
-    const QDomDocument document = parsedItem(node->payload.XML_insdie);
-    loadParsedIntoGrid(document.documentElement());
+    loadParsedIntoGrid(parsedItem(node->payload.XML_insdie).root());
 }
 
 void ScriptEditor::showSelectedItem()
@@ -83,16 +81,17 @@ void ScriptEditor::showSelectedItem()
     loadNodeIntoGrid();
 }
 
-QDomDocument ScriptEditor::parsedItem(const QString &xml)
+const ItemTree &ScriptEditor::parsedItem(const QString &xml)
 {
-    if (m_parsedDocument.isNull() || xml != m_parsedXml) {
-        m_parsedDocument = ItemXml::parse(xml);
+    if (!m_parsedItem || xml != m_parsedXml) {
+        m_parsedItem.reset();
+        m_parsedItem = ItemTree::parse(xml);
         m_parsedXml = xml;
     }
-    return m_parsedDocument;
+    return *m_parsedItem;
 }
 
-void ScriptEditor::loadParsedIntoGrid(const QDomElement &root)
+void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)
 {
     TreeNode *node = m_tree.selected();
     if (!node)

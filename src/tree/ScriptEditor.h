@@ -3,9 +3,9 @@
 #include "items/ItemCodec.h"
 #include "tree/SelectionHandler.h"
 
-#include <QDomDocument>
 #include <QTime>
 #include <functional>
+#include <optional>
 
 class PropertyGrid;
 class ScriptTree;
@@ -35,11 +35,11 @@ public:
     // leaves the grid's values empty, so no undone text lingers to be written.
     void showSelectedItem();
     // The same load from the selected node's item already parsed.
-    void loadParsedIntoGrid(const QDomElement &root);
-    // Non-empty item XML parsed, the last text's document remembered: the
-    // copy's walk loads every node it selects and then takes the same item.
-    // The document is shared, so no caller may change it.
-    QDomDocument parsedItem(const QString &xml);
+    void loadParsedIntoGrid(const ItemTree::Node &root);
+    // Non-empty item XML read, the last text's tree remembered until the next
+    // read: the copy's walk loads every node it selects and then takes the
+    // same item.
+    const ItemTree &parsedItem(const QString &xml);
 
     void addGroup();
     void addChildGroup();
@@ -71,5 +71,5 @@ private:
     Clock m_clock;
     bool m_keepPictures = false;
     QString m_parsedXml;
-    QDomDocument m_parsedDocument;
+    std::optional<ItemTree> m_parsedItem;
 };

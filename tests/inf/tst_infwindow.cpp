@@ -2,7 +2,7 @@
 #include "TreeWalk.h"
 #include "app/SampleInfText.h"
 #include "app/Unit_velbrook.h"
-#include "items/ItemXml.h"
+#include "items/ItemTree.h"
 #include "tree/ScriptTreeView.h"
 
 #include <QAction>
@@ -28,15 +28,14 @@ struct Row
 
 QString slotContent(const QString &itemXml, const QString &slot)
 {
-    QDomDocument document = ItemXml::parse(itemXml);
-    QDomElement parameter = ItemXml::child(document.documentElement(), "Parameter");
-    return ItemXml::text(ItemXml::child(ItemXml::child(parameter, slot), "Content"));
+    const ItemTree item = ItemTree::parse(itemXml);
+    return item.root().find(u"Parameter").find(slot).find(u"Content").text();
 }
 
 QString itemField(const QString &itemXml, const QString &field)
 {
-    QDomDocument document = ItemXml::parse(itemXml);
-    return ItemXml::text(ItemXml::child(document.documentElement(), field));
+    const ItemTree item = ItemTree::parse(itemXml);
+    return item.root().find(field).text();
 }
 
 QList<Row> rowsOf(ScriptTree &tree)

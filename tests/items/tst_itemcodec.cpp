@@ -1,6 +1,7 @@
 #include "base/AppError.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
+#include "items/ItemTree.h"
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 
@@ -304,12 +305,11 @@ void TestItemCodec::parseRules_data()
 void TestItemCodec::parseRules()
 {
     QFETCH(QString, xml);
-    QDomDocument document = ItemXml::parse(xml);
-    QDomElement root = document.documentElement();
-    QCOMPARE(root.childNodes().count(), 1);
-    QCOMPARE(ItemXml::text(ItemXml::child(root, "Text")), "t");
-    QCOMPARE(ItemXml::text(ItemXml::child(root, "Missing")), "");
-    QCOMPARE(root.childNodes().count(), 2);
+    const ItemTree item = ItemTree::parse(xml);
+    const ItemTree::Node root = item.root();
+    QCOMPARE(root.childCount(), 1);
+    QCOMPARE(root.find(u"Text").text(), "t");
+    QCOMPARE(root.find(u"Missing").text(), "");
 }
 
 void TestItemCodec::errors_data()

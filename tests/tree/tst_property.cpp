@@ -10,6 +10,7 @@
 #include "TreeState.h"
 #include "app/Unit_velbrook.h"
 #include "base/AppError.h"
+#include "items/ItemTree.h"
 #include "items/ItemXml.h"
 #include "tree/ScriptTreeModel.h"
 #include "tree/ScriptTreeView.h"
@@ -121,8 +122,7 @@ QString parseFault(const QString &xml)
 
 QString itemType(const QString &xml)
 {
-    QDomDocument document = ItemXml::parse(xml);
-    return ItemXml::text(ItemXml::child(document.documentElement(), QStringLiteral("ItemType")));
+    return ItemTree::parse(xml).root().find(u"ItemType").text();
 }
 
 QString buttonName(QMessageBox::StandardButton button)

@@ -1,0 +1,71 @@
+#include "ItemTreeAgreement.h"
+
+#include "base/AppError.h"
+#include "items/ItemTree.h"
+#include "items/ItemXml.h"
+
+namespace {
+
+// Both trees are walked through the same three questions at every node.
+template<typename Node, typename Describe>
+void dump(const Node &node, int depth, QString &out, Describe describe)
+{
+    out += QString(depth * 2, QLatin1Char(' ')) + describe(node) + QLatin1Char('\n');
+    for (Node child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        dump(child, depth + 1, out, describe);
+}
+
+QString line(bool element, QStringView name, const std::optional<QString> &textOnly, const QString &xml)
+{
+    return QStringLiteral("%1 %2 text=%3 xml=%4")
+        .arg(element ? QStringLiteral("element") : QStringLiteral("other"), name,
+             textOnly ? QLatin1Char('"') + *textOnly + QLatin1Char('"') : QStringLiteral("-"), xml);
+}
+
+QString lightReading(const QString &xml)
+{
+    try {
+        const ItemTree tree = ItemTree::parse(xml);
+        QString out = tree.documentText() + QLatin1Char('\n');
+        dump(tree.root(), 0, out, [](const ItemTree::Node &node) {
+            return line(node.isElement(), node.name(), node.isElement() ? node.textOnly() : std::nullopt,
+                        node.toText());
+        });
+        return out;
+    } catch (const AppError &error) {
+        return error.message();
+    }
+}
+
+QString domReading(const QString &xml)
+{
+    try {
+        const QDomDocument document = ItemXml::parse(xml);
+        QString out = ItemXml::toText(document) + QLatin1Char('\n');
+        dump(QDomNode(document.documentElement()), 0, out, [](const QDomNode &node) {
+            std::optional<QString> textOnly;
+            if (node.isElement()) {
+                const QDomNode first = node.firstChild();
+                if (first.isNull())
+                    textOnly = QString();
+                else if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
+                    textOnly = first.nodeValue();
+            }
+            return line(node.isElement(), node.nodeName(), textOnly, ItemXml::toText(node));
+        });
+        return out;
+    } catch (const AppError &error) {
+        return error.message();
+    }
+}
+
+} // namespace
+
+QString itemTreeDisagreement(const QString &xml)
+{
+    const QString light = lightReading(xml);
+    const QString dom = domReading(xml);
+    if (light == dom)
+        return QString();
+    return QStringLiteral("light reading:\n%1\nDOM reading:\n%2").arg(light, dom);
+}

@@ -1,0 +1,123 @@
+// The light reading of item XML against the DOM's: the same nodes, texts, XML
+// texts and errors for any text, read straight only in the write's own form.
+#include "ItemTreeAgreement.h"
+#include "base/AppError.h"
+#include "items/GridLayouts.h"
+#include "items/ItemCodec.h"
+#include "items/ItemTree.h"
+#include "items/PropertyGrid.h"
+
+#include <QDir>
+#include <QtTest>
+
+class TestItemTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void agreesWithTheDom_data();
+    void agreesWithTheDom();
+    void writtenItemsAreReadStraight_data();
+    void writtenItemsAreReadStraight();
+    void fuzzSeedsAgree();
+};
+
+void TestItemTree::agreesWithTheDom_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("straight");
+    QTest::newRow("empty root") << "<Item/>" << true;
+    QTest::newRow("escapes as written") << "<Item><Text>a &amp; b &lt;c> ]]&gt; x&#xd;y\n\t\"'</Text></Item>" << true;
+    QTest::newRow("mixed content") << "<Item>a<b/>c<d>e</d></Item>" << true;
+    QTest::newRow("nested items") << "<Item><SubItem><Item><Text>t</Text></Item><Item/></SubItem></Item>" << true;
+    QTest::newRow("surrogate pair") << QString("<Item><Text>%1</Text></Item>").arg(QString::fromUcs4(U"\U0001F600"))
+                                    << true;
+    QTest::newRow("start and end tag of an empty element") << "<Item><Text></Text></Item>" << false;
+    QTest::newRow("white space between elements") << "<Item>\n  <Text>t</Text>\n</Item>" << false;
+    QTest::newRow("blank text") << "<Item><Text> \t</Text></Item>" << false;
+    QTest::newRow("carriage return alone") << "<Item><Text>&#xd;</Text></Item>" << false;
+    QTest::newRow("raw carriage return") << "<Item><Text>a\r\nb</Text></Item>" << false;
+    QTest::newRow("gt not after ]]") << "<Item><Text>a&gt;b</Text></Item>" << false;
+    QTest::newRow("decimal reference") << "<Item><Text>a&#13;b&#38;</Text></Item>" << false;
+    QTest::newRow("quote entity") << "<Item><Text>&quot;</Text></Item>" << false;
+    QTest::newRow("CDATA") << "<Item><Text><![CDATA[a<b]]></Text></Item>" << false;
+    QTest::newRow("comment") << "<Item><!-- c --><Text>t</Text></Item>" << false;
+    QTest::newRow("processing instruction") << "<Item><?pi data?><Text>t</Text></Item>" << false;
+    QTest::newRow("attribute") << "<Item kind=\"1\"><Text>t</Text></Item>" << false;
+    QTest::newRow("declaration") << "<?xml version=\"1.0\"?><Item><Text>t</Text></Item>" << false;
+    QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "<Item><Text>t</Text></Item>" << false;
+    QTest::newRow("line break after the root") << "<Item><Text>t</Text></Item>\n" << false;
+    QTest::newRow("name with a colon") << "<a:Item><Text>t</Text></a:Item>" << false;
+    QTest::newRow("non-ASCII name") << QString("<Item><T%1xt>t</T%1xt></Item>").arg(QChar(0xE9)) << false;
+    // Malformed: both readings give the DOM's error.
+    QTest::newRow("end tag misspelt") << "<Item>\n<Text>t</Txet></Item>" << false;
+    QTest::newRow("unclosed root") << "<Item><Text>t</Text>" << false;
+    QTest::newRow("]]> in text") << "<Item><Text>a]]>b</Text></Item>" << false;
+    QTest::newRow("raw ampersand") << "<Item><Text>a & b</Text></Item>" << false;
+    QTest::newRow("control character") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(1)) << false;
+    QTest::newRow("lone surrogate") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(0xD800)) << false;
+    QTest::newRow("two roots") << "<Item/><Item/>" << false;
+    QTest::newRow("text alone") << "text" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestItemTree::agreesWithTheDom()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, straight);
+    QCOMPARE(itemTreeDisagreement(xml), QString());
+    bool readStraight = false;
+    try {
+        readStraight = ItemTree::parse(xml).isReadStraight();
+    } catch (const AppError &) {
+    }
+    QCOMPARE(readStraight, straight);
+}
+
+void TestItemTree::writtenItemsAreReadStraight_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("straight");
+    QTest::newRow("plain") << "read key" << true;
+    QTest::newRow("markup and entities") << "<a href=\"x\">&amp;&lt;]]></a>" << true;
+    QTest::newRow("line breaks") << "one\r\ntwo\rthree\n" << true;
+    QTest::newRow("characters XML cannot carry") << QString("a%1b%2c%3").arg(QChar(0), QChar(0xFFFE), QChar(0xDC00))
+                                                 << true;
+    QTest::newRow("spaces around") << "  x  " << true;
+    // The parse drops a blank text, so it reads back as an empty element.
+    QTest::newRow("blank") << "   " << false;
+}
+
+void TestItemTree::writtenItemsAreReadStraight()
+{
+    QFETCH(QString, cell);
+    QFETCH(bool, straight);
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
+    grid.setField(FieldRow::Description, cell);
+    grid.setSlotContent(3, cell);
+    const QString xml = ItemCodec::write(grid).xml;
+    QCOMPARE(itemTreeDisagreement(xml), QString());
+    QCOMPARE(ItemTree::parse(xml).isReadStraight(), straight);
+}
+
+void TestItemTree::fuzzSeedsAgree()
+{
+    int seeds = 0;
+    for (const char *target : {"item_codec", "clipboard_paste"}) {
+        QDir folder(QStringLiteral(FUZZ_CORPUS_DIR "/") + QLatin1String(target));
+        for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
+            QFile input(file.filePath());
+            QVERIFY(input.open(QIODevice::ReadOnly));
+            QString xml = QString::fromUtf8(input.readAll());
+            QCOMPARE(itemTreeDisagreement(xml), QString());
+            // The paste reads the text with every "&" escaped.
+            QCOMPARE(itemTreeDisagreement(xml.replace(QLatin1Char('&'), QLatin1String("&amp;"))), QString());
+            ++seeds;
+        }
+    }
+    QVERIFY(seeds > 0);
+}
+
+QTEST_MAIN(TestItemTree)
+#include "tst_itemtree.moc"
