@@ -4,6 +4,8 @@
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 
+#include <algorithm>
+
 namespace ItemCodec {
 
 std::optional<int> readCode(const QString &text)
@@ -58,12 +60,15 @@ WrittenItem write(PropertyGrid &grid)
 
 namespace {
 
-// The substring test of names against labels, straight: the library's search
-// prepares for long texts, and names and labels are a few characters long.
-bool containsName(QStringView text, QStringView name)
+// The load's substring tests, straight: the library's search prepares for
+// long texts, and names, labels and codes are a few characters long.
+bool containsPart(QStringView text, QStringView part)
 {
-    for (qsizetype at = 0; at + name.size() <= text.size(); ++at) {
-        if (text.mid(at, name.size()) == name)
+    if (part.isEmpty())
+        return true;
+    const QChar first = part.front();
+    for (qsizetype at = 0; at + part.size() <= text.size(); ++at) {
+        if (text[at] == first && std::equal(part.begin() + 1, part.end(), text.begin() + at + 1))
             return true;
     }
     return false;
@@ -78,7 +83,7 @@ void fieldPass(PropertyGrid &grid, const ItemTree::Node &child)
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        if (singleChild && containsName(name, label))
+        if (singleChild && containsPart(name, label))
             grid.setCell(PropertyGrid::ValueColumn, row, child.text());
     }
 }
@@ -92,7 +97,7 @@ void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
         const QStringView slotName = slot.name();
         for (int row = PropertyGrid::FirstSlotRow; row <= PropertyGrid::FirstSlotRow + m && row < PropertyGrid::RowCount;
              ++row) {
-            if (!containsName(grid.cell(PropertyGrid::LabelColumn, row), slotName))
+            if (!containsPart(grid.cell(PropertyGrid::LabelColumn, row), slotName))
                 continue;
             grid.setCell(PropertyGrid::ValueColumn, row, slot.find(u"Description").text());
             grid.setCell(PropertyGrid::ContentColumn, row, slot.find(u"Content").text());
@@ -119,16 +124,16 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     // Clear first, so no value of the previously shown item leaks into this one.
     const ItemCodes codes{root.find(u"ItemType").text(), root.find(u"Skip").textOnly()};
     GridLayouts::clearValueCells(grid);
-    if (codes.itemType.contains(itemTypeCode(ItemKind::Group)))
+    if (containsPart(codes.itemType, itemTypeCode(ItemKind::Group)))
         retype(ItemKind::Group, codes);
-    else if (codes.itemType.contains(itemTypeCode(ItemKind::Step)))
+    else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Step)))
         retype(ItemKind::Step, codes);
-    else if (codes.itemType.contains(itemTypeCode(ItemKind::Type3)))
+    else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
     for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, child);
-        if (containsName(child.name(), u"Parameter"))
+        if (containsPart(child.name(), u"Parameter"))
             parameterPass(grid, child);
     }
     return true;

@@ -4,6 +4,7 @@
 #include "items/ItemXml.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -39,28 +40,28 @@ std::optional<QString> unescaped(QStringView run)
                    {QLatin1String("&#xd;"), u'\r'}};
     QString text;
     text.reserve(run.size());
-    for (qsizetype i = 0; i < run.size();) {
-        if (run.at(i) != u'&') {
-            text += run.at(i++);
-            continue;
-        }
-        const QStringView rest = run.mid(i);
+    qsizetype plainFrom = 0;
+    for (qsizetype at = run.indexOf(u'&'); at >= 0; at = run.indexOf(u'&', plainFrom)) {
+        const QStringView rest = run.mid(at);
         const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
                                           [rest](const auto &e) { return rest.startsWith(e.escape); });
         if (escape == std::end(Escapes))
             return std::nullopt;
+        text += run.mid(plainFrom, at - plainFrom);
         text += escape->character;
-        i += escape->escape.size();
+        plainFrom = at + escape->escape.size();
     }
+    text += run.mid(plainFrom);
     return text;
 }
 
 } // namespace
 
 // Reads text of the item write's own form: elements without attributes, empty
-// ones as "<name/>", texts escaped exactly as the write escapes them, nothing
-// around the root. Gives up on anything else (and the DOM reads it), so what
-// it reads parses, and saves back, to the same nodes and the same text.
+// ones as "<name/>", an element holding either elements or one text, texts
+// escaped exactly as the write escapes them, nothing around the root. Gives up
+// on anything else (and the DOM reads it), so what it reads parses, and saves
+// back, to the same nodes and the same text.
 class ItemTree::StraightReader
 {
 public:
@@ -68,7 +69,7 @@ public:
 
     bool read()
     {
-        if (!m_text.startsWith(u'<'))
+        if (m_text.size() > std::numeric_limits<int>::max() || !m_text.startsWith(u'<'))
             return false;
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
@@ -83,11 +84,16 @@ public:
             if (m_open.empty() && m_at < m_text.size())
                 return false;
         }
-        return m_open.empty() && !m_tree.m_entries.empty();
+        return m_open.empty() && !m_tree.m_elements.empty();
     }
 
 private:
-    int parent() const { return m_open.empty() ? -1 : m_open.back(); }
+    struct Open
+    {
+        int element;
+        int lastChild = -1;
+        bool holdsText = false;
+    };
 
     QStringView readName()
     {
@@ -102,26 +108,31 @@ private:
 
     bool readStartTag()
     {
-        // Only the root stands at the top.
-        if (m_open.empty() && !m_tree.m_entries.empty())
+        // Only the root stands at the top; an element after a text is mixed content.
+        if (m_open.empty() ? !m_tree.m_elements.empty() : m_open.back().holdsText)
             return false;
-        const qsizetype begin = m_at++;
-        Entry element;
-        element.name = readName();
-        element.begin = begin;
-        if (element.name.isEmpty())
+        const int begin = int(m_at++);
+        const QStringView name = readName();
+        if (name.isEmpty())
             return false;
+        const int index = int(m_tree.m_elements.size());
+        m_tree.m_elements.push_back({begin, 0, -1, int(name.size())});
+        if (!m_open.empty()) {
+            Open &parent = m_open.back();
+            if (parent.lastChild >= 0)
+                m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
+            parent.lastChild = index;
+        }
         const QStringView rest = m_text.mid(m_at);
         if (rest.startsWith(u"/>")) {
             m_at += 2;
-            element.end = m_at;
-            m_tree.add(element, parent(), m_lastChild);
+            m_tree.m_elements[size_t(index)].end = int(m_at);
             return true;
         }
         if (!rest.startsWith(u'>'))
             return false;
         ++m_at;
-        m_open.push_back(m_tree.add(element, parent(), m_lastChild));
+        m_open.push_back({index});
         return true;
     }
 
@@ -129,20 +140,21 @@ private:
     {
         if (m_open.empty())
             return false;
-        Entry &element = m_tree.m_entries[size_t(m_open.back())];
+        const Open open = m_open.back();
         m_at += 2;
         // "<name></name>" saves back as "<name/>".
-        if (readName() != element.name || element.firstChild < 0 || m_at >= m_text.size()
-            || m_text.at(m_at) != u'>')
+        if (readName() != m_tree.nameOf(open.element) || (open.lastChild < 0 && !open.holdsText)
+            || m_at >= m_text.size() || m_text.at(m_at) != u'>')
             return false;
-        element.end = ++m_at;
+        m_tree.m_elements[size_t(open.element)].end = int(++m_at);
         m_open.pop_back();
         return true;
     }
 
     bool readText()
     {
-        if (m_open.empty())
+        // A text after an element is mixed content.
+        if (m_open.empty() || m_open.back().lastChild >= 0)
             return false;
         const qsizetype begin = m_at;
         bool escaped = false;
@@ -153,92 +165,70 @@ private:
             blank = blank && isXmlSpace(c);
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
-        // A blank text is dropped by the parse; an end of text is malformed.
-        if (m_at == m_text.size() || blank || !ItemXml::isStorable(run))
+        // A blank text is dropped by the parse; an element after the text is mixed content.
+        if (blank || !m_text.mid(m_at).startsWith(u"</") || !ItemXml::isStorable(run))
             return false;
-        Entry text;
-        text.kind = Kind::Text;
-        text.name = TextName;
-        text.value = run;
-        text.begin = begin;
-        text.end = m_at;
         if (escaped) {
             const std::optional<QString> value = unescaped(run);
-            if (!value || value->isEmpty() || std::all_of(value->begin(), value->end(), isXmlSpace))
+            if (!value || std::all_of(value->begin(), value->end(), isXmlSpace))
                 return false;
             QString again;
             ItemXml::appendEscaped(again, *value);
             if (again != run)
                 return false;
-            text.value = m_tree.keep(*value);
         }
-        m_tree.add(text, parent(), m_lastChild);
+        m_open.back().holdsText = true;
         return true;
     }
 
     ItemTree &m_tree;
     QStringView m_text;
     qsizetype m_at = 0;
-    std::vector<int> m_open;
-    std::vector<int> m_lastChild;
+    std::vector<Open> m_open;
 };
 
 ItemTree ItemTree::parse(const QString &text)
 {
     ItemTree tree;
     tree.m_source = text;
-    if (tree.readStraight())
+    if (StraightReader(tree).read())
         return tree;
-    tree.m_entries.clear();
-    tree.m_kept.clear();
+    tree.m_elements = {};
     tree.m_dom = ItemXml::parse(text);
-    tree.readDom(tree.m_dom.documentElement());
+    tree.readDom();
     return tree;
 }
 
-bool ItemTree::readStraight()
-{
-    // About one node for every 40 characters of a written item.
-    m_entries.reserve(size_t(m_source.size() / 40 + 1));
-    return StraightReader(*this).read();
-}
-
-void ItemTree::readDom(const QDomNode &root)
+void ItemTree::readDom()
 {
     std::vector<int> lastChild;
-    std::vector<std::pair<QDomNode, int>> pending{{root, -1}};
+    std::vector<std::pair<QDomNode, int>> pending{{m_dom.documentElement(), -1}};
     // Depth first without recursion, children in their order.
     while (!pending.empty()) {
         const auto [node, parent] = pending.back();
         pending.pop_back();
-        Entry entry;
-        entry.kind = node.isElement()                              ? Kind::Element
+        DomEntry entry;
+        entry.kind = node.isElement()                          ? Kind::Element
                    : node.isText() || node.isCDATASection() ? Kind::Text
-                                                                   : Kind::Other;
+                                                               : Kind::Other;
         entry.name = keep(node.nodeName());
         if (entry.kind == Kind::Text)
             entry.value = keep(node.nodeValue());
-        const int index = add(entry, parent, lastChild);
-        m_domNodes.push_back(node);
+        entry.node = node;
+        const int index = int(m_domEntries.size());
+        m_domEntries.push_back(entry);
+        lastChild.push_back(-1);
+        if (parent >= 0) {
+            int &last = lastChild[size_t(parent)];
+            if (last < 0)
+                m_domEntries[size_t(parent)].firstChild = index;
+            else
+                m_domEntries[size_t(last)].nextSibling = index;
+            last = index;
+        }
         for (QDomNode child = node.lastChild(); !child.isNull(); child = child.previousSibling())
             pending.emplace_back(child, index);
     }
-}
-
-int ItemTree::add(Entry entry, int parent, std::vector<int> &lastChild)
-{
-    const int index = int(m_entries.size());
-    m_entries.push_back(entry);
-    lastChild.push_back(-1);
-    if (parent >= 0) {
-        int &last = lastChild[size_t(parent)];
-        if (last < 0)
-            m_entries[size_t(parent)].firstChild = index;
-        else
-            m_entries[size_t(last)].nextSibling = index;
-        last = index;
-    }
-    return index;
 }
 
 QStringView ItemTree::keep(const QString &text)
@@ -247,9 +237,32 @@ QStringView ItemTree::keep(const QString &text)
     return m_kept.back();
 }
 
+QStringView ItemTree::nameOf(int element) const
+{
+    const Element &e = m_elements[size_t(element)];
+    return QStringView(m_source).mid(e.begin + 1, e.nameLength);
+}
+
+bool ItemTree::holdsElements(int element) const
+{
+    const size_t next = size_t(element) + 1;
+    return next < m_elements.size() && m_elements[next].begin < m_elements[size_t(element)].end;
+}
+
+QStringView ItemTree::textRunOf(int element) const
+{
+    const Element &e = m_elements[size_t(element)];
+    const qsizetype nameLength = nameOf(element).size();
+    const qsizetype tagEnd = e.begin + 1 + nameLength;
+    if (m_source.at(tagEnd) == u'/' || holdsElements(element))
+        return QStringView();
+    const qsizetype runBegin = tagEnd + 1;
+    return QStringView(m_source).mid(runBegin, e.end - (nameLength + 3) - runBegin);
+}
+
 ItemTree::Node ItemTree::root() const
 {
-    return m_entries.empty() ? Node() : Node(this, 0);
+    return Node(this, 0);
 }
 
 QString ItemTree::documentText() const
@@ -260,6 +273,44 @@ QString ItemTree::documentText() const
 QDomDocument ItemTree::domDocument() const
 {
     return isReadStraight() ? ItemXml::parse(m_source) : m_dom.cloneNode(true).toDocument();
+}
+
+bool ItemTree::Node::isElement() const
+{
+    if (!m_tree)
+        return false;
+    return straight() ? !m_isText : domEntry().kind == Kind::Element;
+}
+
+QStringView ItemTree::Node::name() const
+{
+    if (!m_tree)
+        return QStringView();
+    if (!straight())
+        return domEntry().name;
+    return m_isText ? QStringView(TextName) : m_tree->nameOf(m_index);
+}
+
+ItemTree::Node ItemTree::Node::firstChild() const
+{
+    if (!m_tree)
+        return Node();
+    if (!straight())
+        return at(domEntry().firstChild);
+    if (m_isText)
+        return Node();
+    if (m_tree->holdsElements(m_index))
+        return Node(m_tree, m_index + 1);
+    return m_tree->textRunOf(m_index).isNull() ? Node() : Node(m_tree, m_index, true);
+}
+
+ItemTree::Node ItemTree::Node::nextSibling() const
+{
+    if (!m_tree)
+        return Node();
+    if (!straight())
+        return at(domEntry().nextSibling);
+    return m_isText ? Node() : at(m_tree->m_elements[size_t(m_index)].nextSibling);
 }
 
 int ItemTree::Node::childCount() const
@@ -284,8 +335,15 @@ std::optional<QString> ItemTree::Node::textOnly() const
     const Node first = firstChild();
     if (first.isNull())
         return QString();
-    if (first.nextSibling().isNull() && first.entry().kind == Kind::Text)
-        return first.entry().value.toString();
+    if (straight()) {
+        if (!first.m_isText)
+            return std::nullopt;
+        const QStringView run = m_tree->textRunOf(m_index);
+        // The reading checked every escape.
+        return run.contains(u'&') ? *unescaped(run) : run.toString();
+    }
+    if (first.nextSibling().isNull() && first.domEntry().kind == Kind::Text)
+        return first.domEntry().value.toString();
     return std::nullopt;
 }
 
@@ -300,9 +358,11 @@ QString ItemTree::Node::toText() const
 {
     if (!m_tree)
         return QString();
-    if (!m_tree->isReadStraight())
-        return ItemXml::toText(m_tree->m_domNodes[size_t(m_index)]);
-    const Entry &e = entry();
+    if (!straight())
+        return ItemXml::toText(domEntry().node);
+    if (m_isText)
+        return m_tree->textRunOf(m_index).toString();
+    const Element &e = m_tree->m_elements[size_t(m_index)];
     if (e.begin == 0 && e.end == m_tree->m_source.size())
         return m_tree->m_source;
     return m_tree->m_source.mid(e.begin, e.end - e.begin);

@@ -9,9 +9,10 @@
 
 // Item XML read into a light tree of elements and texts: the one reading the
 // load, the icon rule, the copy and the paste go through. Text in the form
-// the item write produces is read straight, and every node's XML text is then
-// a slice of it. Any other text goes through ItemXml::parse and is read from
-// its DOM, so both readings give the same nodes, texts and errors.
+// the item write produces is read straight: the tree keeps where each element
+// starts and ends, and names, texts and XML texts are read off the text
+// itself. Any other text goes through ItemXml::parse and is read from its
+// DOM, so both readings give the same nodes, texts and errors.
 class ItemTree
 {
 public:
@@ -30,32 +31,45 @@ public:
     QDomDocument domDocument() const;
 
 private:
+    // An element of text read straight, in document order: its first child
+    // element, if any, is the next one. Offsets are ints: longer texts go
+    // through the DOM.
+    struct Element
+    {
+        int begin = 0;
+        int end = 0;
+        int nextSibling = -1;
+        int nameLength = 0;
+    };
     enum class Kind : unsigned char { Element, Text, Other };
-    struct Entry
+    // A node of the DOM's reading.
+    struct DomEntry
     {
         Kind kind = Kind::Element;
         QStringView name;
         QStringView value;
         int firstChild = -1;
         int nextSibling = -1;
-        // The node's XML text within the source, when read straight.
-        qsizetype begin = 0;
-        qsizetype end = 0;
+        QDomNode node;
     };
     class StraightReader;
 
     ItemTree() = default;
-    bool readStraight();
-    void readDom(const QDomNode &root);
-    int add(Entry entry, int parent, std::vector<int> &lastChild);
+    void readDom();
     QStringView keep(const QString &text);
 
+    // Of an element read straight.
+    QStringView nameOf(int element) const;
+    // The raw text between its tags; null when it has none or holds elements.
+    QStringView textRunOf(int element) const;
+    bool holdsElements(int element) const;
+
     QString m_source;
-    std::vector<Entry> m_entries;
-    // Texts that are not slices of the source: decoded escapes, DOM names and values.
-    std::deque<QString> m_kept;
+    std::vector<Element> m_elements;
     QDomDocument m_dom;
-    std::vector<QDomNode> m_domNodes;
+    std::vector<DomEntry> m_domEntries;
+    // Names and values of the DOM's nodes.
+    std::deque<QString> m_kept;
 };
 
 // A node of an ItemTree, valid while its tree is; the null node stands for a
@@ -66,11 +80,11 @@ public:
     Node() = default;
 
     bool isNull() const { return !m_tree; }
-    bool isElement() const { return m_tree && entry().kind == Kind::Element; }
+    bool isElement() const;
     // The element's name; "#text", "#cdata-section" and the like for other nodes.
-    QStringView name() const { return m_tree ? entry().name : QStringView(); }
-    Node firstChild() const { return at(m_tree ? entry().firstChild : -1); }
-    Node nextSibling() const { return at(m_tree ? entry().nextSibling : -1); }
+    QStringView name() const;
+    Node firstChild() const;
+    Node nextSibling() const;
     int childCount() const;
     // The first child element with exactly this name; null when missing.
     Node find(QStringView childName) const;
@@ -84,10 +98,14 @@ public:
 
 private:
     friend class ItemTree;
-    Node(const ItemTree *tree, int index) : m_tree(tree), m_index(index) {}
+    // In a tree read straight, a text is the only child of its element, and
+    // stands as that element's index with isText set.
+    Node(const ItemTree *tree, int index, bool isText = false) : m_tree(tree), m_index(index), m_isText(isText) {}
     Node at(int index) const { return index < 0 ? Node() : Node(m_tree, index); }
-    const Entry &entry() const { return m_tree->m_entries[size_t(m_index)]; }
+    bool straight() const { return m_tree->isReadStraight(); }
+    const DomEntry &domEntry() const { return m_tree->m_domEntries[size_t(m_index)]; }
 
     const ItemTree *m_tree = nullptr;
     int m_index = -1;
+    bool m_isText = false;
 };

@@ -75,19 +75,26 @@ QString storableText(const QString &text)
 
 void appendEscaped(QString &out, QStringView text)
 {
+    qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
+        QLatin1String escape;
         if (c == u'<')
-            out += QLatin1String("&lt;");
+            escape = QLatin1String("&lt;");
         else if (c == u'&')
-            out += QLatin1String("&amp;");
+            escape = QLatin1String("&amp;");
         else if (c == u'>' && i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']')
-            out += QLatin1String("&gt;");
+            escape = QLatin1String("&gt;");
         else if (c == u'\r')
-            out += QLatin1String("&#xd;");
+            escape = QLatin1String("&#xd;");
         else
-            out += QChar(c);
+            continue;
+        // Runs without escapes go over whole.
+        out += text.mid(plainFrom, i - plainFrom);
+        out += escape;
+        plainFrom = i + 1;
     }
+    out += text.mid(plainFrom);
 }
 
 void appendTextElement(QString &out, QStringView name, const QString &text)

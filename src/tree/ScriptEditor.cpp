@@ -39,7 +39,22 @@ ScriptEditor::~ScriptEditor()
 
 QString ScriptEditor::stamp(const char *prefix) const
 {
-    return QLatin1String(prefix) + m_clock().toString(QStringLiteral("hhmmss.zzz"));
+    // Digit by digit: the time format goes through the locale's machinery,
+    // and every node a conversion or a paste adds takes two stamps.
+    QString text = QLatin1String(prefix);
+    const QTime time = m_clock();
+    if (!time.isValid())
+        return text;
+    const auto appendDigits = [&text](int value, int count) {
+        for (int divisor = count == 3 ? 100 : 10; divisor > 0; divisor /= 10)
+            text += QLatin1Char(char('0' + value / divisor % 10));
+    };
+    appendDigits(time.hour(), 2);
+    appendDigits(time.minute(), 2);
+    appendDigits(time.second(), 2);
+    text += QLatin1Char('.');
+    appendDigits(time.msec(), 3);
+    return text;
 }
 
 void ScriptEditor::writeGridToNode()

@@ -27,7 +27,7 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::addColumn<bool>("straight");
     QTest::newRow("empty root") << "<Item/>" << true;
     QTest::newRow("escapes as written") << "<Item><Text>a &amp; b &lt;c> ]]&gt; x&#xd;y\n\t\"'</Text></Item>" << true;
-    QTest::newRow("mixed content") << "<Item>a<b/>c<d>e</d></Item>" << true;
+    QTest::newRow("mixed content") << "<Item>a<b/>c<d>e</d></Item>" << false;
     QTest::newRow("nested items") << "<Item><SubItem><Item><Text>t</Text></Item><Item/></SubItem></Item>" << true;
     QTest::newRow("surrogate pair") << QString("<Item><Text>%1</Text></Item>").arg(QString::fromUcs4(U"\U0001F600"))
                                     << true;
