@@ -71,11 +71,14 @@ public:
     {
         if (m_text.size() > std::numeric_limits<int>::max() || !m_text.startsWith(u'<'))
             return false;
+        // Room for the most elements the text can hold ("<a/>"), so the list never
+        // moves: memory reserved and never written costs no page.
+        m_tree.m_elements.reserve(size_t(m_text.size() / 4 + 1));
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
                 if (!readText())
                     return false;
-            } else if (m_text.mid(m_at).startsWith(u"</")) {
+            } else if (m_at + 1 < m_text.size() && m_text.at(m_at + 1) == u'/') {
                 if (!readEndTag())
                     return false;
             } else if (!readStartTag()) {
@@ -159,14 +162,23 @@ private:
         const qsizetype begin = m_at;
         bool escaped = false;
         bool blank = true;
-        while (m_at < m_text.size() && m_text.at(m_at) != u'<') {
-            const QChar c = m_text.at(m_at++);
+        bool unusual = false;
+        const QChar *const text = m_text.data();
+        const qsizetype size = m_text.size();
+        for (; m_at < size && text[m_at] != u'<'; ++m_at) {
+            const char16_t c = text[m_at].unicode();
+            // What the write escapes or cannot carry is looked at closely; the rest passes.
+            if (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'>') {
+                blank = blank && c == u' ';
+                continue;
+            }
+            unusual = true;
             escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
-            blank = blank && isXmlSpace(c);
+            blank = blank && isXmlSpace(text[m_at]);
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
         // A blank text is dropped by the parse; an element after the text is mixed content.
-        if (blank || !m_text.mid(m_at).startsWith(u"</") || !ItemXml::isStorable(run))
+        if (blank || m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemXml::isStorable(run)))
             return false;
         if (escaped) {
             const std::optional<QString> value = unescaped(run);
@@ -252,7 +264,7 @@ bool ItemTree::holdsElements(int element) const
 QStringView ItemTree::textRunOf(int element) const
 {
     const Element &e = m_elements[size_t(element)];
-    const qsizetype nameLength = nameOf(element).size();
+    const qsizetype nameLength = e.nameLength;
     const qsizetype tagEnd = e.begin + 1 + nameLength;
     if (m_source.at(tagEnd) == u'/' || holdsElements(element))
         return QStringView();
@@ -332,16 +344,18 @@ ItemTree::Node ItemTree::Node::find(QStringView childName) const
 
 std::optional<QString> ItemTree::Node::textOnly() const
 {
-    const Node first = firstChild();
-    if (first.isNull())
+    if (!m_tree || (straight() && m_isText))
         return QString();
     if (straight()) {
-        if (!first.m_isText)
+        if (m_tree->holdsElements(m_index))
             return std::nullopt;
         const QStringView run = m_tree->textRunOf(m_index);
         // The reading checked every escape.
         return run.contains(u'&') ? *unescaped(run) : run.toString();
     }
+    const Node first = firstChild();
+    if (first.isNull())
+        return QString();
     if (first.nextSibling().isNull() && first.domEntry().kind == Kind::Text)
         return first.domEntry().value.toString();
     return std::nullopt;
