@@ -5,6 +5,7 @@
 #include "items/PropertyGrid.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ItemCodec {
 
@@ -74,16 +75,38 @@ bool containsPart(QStringView text, QStringView part)
     return false;
 }
 
-void fieldPass(PropertyGrid &grid, const ItemTree::Node &child)
+// One bit for every character code modulo 64: a text holds a part only if
+// it has all of the part's bits, which rules out most labels at once.
+quint64 characterBits(QStringView text)
 {
-    const QStringView name = child.name();
+    quint64 bits = 0;
+    for (const QChar c : text)
+        bits |= quint64(1) << (c.unicode() % 64);
+    return bits;
+}
+
+using LabelBits = std::array<quint64, PropertyGrid::RowCount>;
+
+LabelBits labelBits(const PropertyGrid &grid)
+{
+    LabelBits bits{};
+    for (int row = 0; row < PropertyGrid::RowCount; ++row)
+        bits[size_t(row)] = characterBits(grid.cell(PropertyGrid::LabelColumn, row));
+    return bits;
+}
+
+void fieldPass(PropertyGrid &grid, const LabelBits &labels, const ItemTree::Node &child)
+{
     const ItemTree::Node first = child.firstChild();
-    const bool singleChild = !first.isNull() && first.nextSibling().isNull();
+    if (first.isNull() || !first.nextSibling().isNull())
+        return;
+    const QStringView name = child.name();
+    const quint64 nameBits = characterBits(name);
     for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        if (singleChild && containsPart(name, label))
+        if ((labels[size_t(row)] & ~nameBits) == 0 && containsPart(name, label))
             grid.setCell(PropertyGrid::ValueColumn, row, child.text());
     }
 }
@@ -131,8 +154,9 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
+    const LabelBits labels = labelBits(grid);
     for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        fieldPass(grid, child);
+        fieldPass(grid, labels, child);
         if (containsPart(child.name(), u"Parameter"))
             parameterPass(grid, child);
     }
