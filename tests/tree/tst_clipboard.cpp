@@ -331,6 +331,16 @@ void TestClipboard::copyText_data()
     QTest::newRow("never-written child counts, adds nothing")
         << group("G") << QStringList{step("A"), QString(), step("C")} << group("G", subItem({step("A"), step("C")}));
     QTest::newRow("never-written node") << QString() << QStringList{step("A")} << QString();
+    // Texts not in the write's own form are copied as their DOM saves them.
+    const QString spaced = "<Item>\n <Text>S</Text>\n <ItemType>2</ItemType>\n</Item>";
+    const QString spacedCopy = "<Item><Text>S</Text><ItemType>2</ItemType></Item>";
+    QTest::newRow("spaced group with steps")
+        << "<?xml version=\"1.0\"?>\n<Item>\n <Text>G</Text>\n <ItemType>1</ItemType>\n</Item>"
+        << QStringList{step("A"), spaced}
+        << "<?xml version='1.0'?>\n<Item><Text>G</Text><ItemType>1</ItemType>" + subItem({step("A"), spacedCopy})
+               + "</Item>";
+    QTest::newRow("spaced step in a group") << group("G") << QStringList{spaced} << group("G", subItem({spacedCopy}));
+    QTest::newRow("walk finds no item") << group("G") << QStringList{QString()} << group("G", "<SubItem/>");
 }
 
 void TestClipboard::copyText()
