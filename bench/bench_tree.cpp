@@ -333,11 +333,12 @@ const std::map<QString, Command> &commands()
 
 const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste"};
 
+// The best of three runs, or one run when it took a second or more: a
+// single short run on a shared machine says little.
 double best(const Command &command, Shape shape, int n)
 {
-    const int runs = n <= 10000 ? 3 : 1;
     double result = command(shape, n);
-    for (int i = 1; i < runs; ++i)
+    for (int i = 1; i < 3 && result < 1.0; ++i)
         result = qMin(result, command(shape, n));
     return result;
 }

@@ -85,28 +85,36 @@ quint64 characterBits(QStringView text)
     return bits;
 }
 
-using LabelBits = std::array<quint64, PropertyGrid::RowCount>;
-
-LabelBits labelBits(const PropertyGrid &grid)
+// The field rows' labels as the load matches names against them: the rows
+// up to the first empty label, with their characters' bits.
+struct FieldLabels
 {
-    LabelBits bits{};
-    for (int row = 0; row < PropertyGrid::RowCount; ++row)
-        bits[size_t(row)] = characterBits(grid.cell(PropertyGrid::LabelColumn, row));
-    return bits;
+    int end = FieldRow::Text;
+    std::array<quint64, PropertyGrid::RowCount> bits{};
+};
+
+FieldLabels fieldLabels(const PropertyGrid &grid)
+{
+    FieldLabels labels;
+    for (; labels.end < PropertyGrid::RowCount; ++labels.end) {
+        const QString &label = grid.cell(PropertyGrid::LabelColumn, labels.end);
+        if (label.isEmpty())
+            break;
+        labels.bits[size_t(labels.end)] = characterBits(label);
+    }
+    return labels;
 }
 
-void fieldPass(PropertyGrid &grid, const LabelBits &labels, const ItemTree::Node &child)
+void fieldPass(PropertyGrid &grid, const FieldLabels &labels, const ItemTree::Node &child)
 {
     const ItemTree::Node first = child.firstChild();
     if (first.isNull() || !first.nextSibling().isNull())
         return;
     const QStringView name = child.name();
     const quint64 nameBits = characterBits(name);
-    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
-        const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
-        if (label.isEmpty())
-            break;
-        if ((labels[size_t(row)] & ~nameBits) == 0 && containsPart(name, label))
+    for (int row = FieldRow::Text; row < labels.end; ++row) {
+        if ((labels.bits[size_t(row)] & ~nameBits) == 0
+            && containsPart(name, grid.cell(PropertyGrid::LabelColumn, row)))
             grid.setCell(PropertyGrid::ValueColumn, row, child.text());
     }
 }
@@ -154,7 +162,7 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Type3)))
         retype(ItemKind::Type3, codes);
 
-    const LabelBits labels = labelBits(grid);
+    const FieldLabels labels = fieldLabels(grid);
     for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, labels, child);
         if (containsPart(child.name(), u"Parameter"))

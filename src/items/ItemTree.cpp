@@ -203,7 +203,8 @@ ItemTree ItemTree::parse(const QString &text)
 {
     ItemTree tree;
     tree.m_source = text;
-    if (StraightReader(tree).read())
+    tree.m_readStraight = StraightReader(tree).read();
+    if (tree.m_readStraight)
         return tree;
     tree.m_elements = {};
     tree.m_dom = ItemXml::parse(text);
@@ -351,7 +352,7 @@ std::optional<QString> ItemTree::Node::textOnly() const
             return std::nullopt;
         const QStringView run = m_tree->textRunOf(m_index);
         // The reading checked every escape.
-        return run.contains(u'&') ? *unescaped(run) : run.toString();
+        return std::find(run.begin(), run.end(), u'&') != run.end() ? *unescaped(run) : run.toString();
     }
     const Node first = firstChild();
     if (first.isNull())

@@ -26,7 +26,7 @@ public:
     // around the root included); the text itself when it was read straight.
     QString documentText() const;
     // True when the text was read straight: its nodes' XML texts are slices of it.
-    bool isReadStraight() const { return m_dom.isNull(); }
+    bool isReadStraight() const { return m_readStraight; }
     // A DOM of the same text, for changes the light tree cannot make.
     QDomDocument domDocument() const;
 
@@ -65,6 +65,7 @@ private:
     bool holdsElements(int element) const;
 
     QString m_source;
+    bool m_readStraight = false;
     std::vector<Element> m_elements;
     QDomDocument m_dom;
     std::vector<DomEntry> m_domEntries;
