@@ -82,6 +82,6 @@ void ClipboardCopy::walk(TreeNode *group, const std::function<void(const ItemTre
         // A node never written holds no item; it still counts.
         const QString &xml = current->payload.XML_insdie;
         if (!xml.isEmpty())
-            take(m_editor.parsedItem(xml)); // the selection change has just read it
+            take(*m_editor.parsedItem(xml)); // the selection change has just read it
     }
 }

@@ -80,7 +80,8 @@ void ScriptEditor::loadNodeIntoGrid()
     TreeNode *node = m_tree.selected();
     if (!node || node->payload.XML_insdie.isEmpty())
         return;
-    loadParsedIntoGrid(parsedItem(node->payload.XML_insdie).root());
+    const std::shared_ptr<const ItemTree> item = parsedItem(node->payload.XML_insdie);
+    loadParsedIntoGrid(item->root());
 }
 
 void ScriptEditor::showSelectedItem()
@@ -96,14 +97,14 @@ void ScriptEditor::showSelectedItem()
     loadNodeIntoGrid();
 }
 
-const ItemTree &ScriptEditor::parsedItem(const QString &xml)
+std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const QString &xml)
 {
     if (!m_parsedItem || xml != m_parsedXml) {
         m_parsedItem.reset();
-        m_parsedItem = ItemTree::parse(xml);
+        m_parsedItem = std::make_shared<const ItemTree>(ItemTree::parse(xml));
         m_parsedXml = xml;
     }
-    return *m_parsedItem;
+    return m_parsedItem;
 }
 
 void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)

@@ -5,7 +5,7 @@
 
 #include <QTime>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class PropertyGrid;
 class ScriptTree;
@@ -36,10 +36,10 @@ public:
     void showSelectedItem();
     // The same load from the selected node's item already parsed.
     void loadParsedIntoGrid(const ItemTree::Node &root);
-    // Non-empty item XML read, the last text's tree remembered until the next
-    // read: the copy's walk loads every node it selects and then takes the
-    // same item.
-    const ItemTree &parsedItem(const QString &xml);
+    // Non-empty item XML read, the last text's tree remembered: the copy's
+    // walk loads every node it selects and then takes the same item. Shared,
+    // so a holder keeps it even when a later read replaces it.
+    std::shared_ptr<const ItemTree> parsedItem(const QString &xml);
 
     void addGroup();
     void addChildGroup();
@@ -71,5 +71,5 @@ private:
     Clock m_clock;
     bool m_keepPictures = false;
     QString m_parsedXml;
-    std::optional<ItemTree> m_parsedItem;
+    std::shared_ptr<const ItemTree> m_parsedItem;
 };
