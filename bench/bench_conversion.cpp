@@ -48,20 +48,22 @@ double windowSeconds(const QString &text)
 }
 
 // Seconds for the floor: the same cells and item XML, no tree, no widgets.
+// The texts are kept, as the tree keeps them: memory that stays taken costs
+// its pages, and memory given back at once is taken again for nothing.
 double floorSeconds(const QString &text)
 {
     QElapsedTimer timer;
     timer.start();
     PropertyGrid grid;
     QString section;
-    qsizetype bytes = 0;
+    QStringList written;
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1Char('['))) {
             section = line.mid(1, line.size() - 2);
             GridLayouts::applyGroupLayout(grid);
             grid.setField(FieldRow::Text, section);
             grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
-            bytes += ItemCodec::write(grid).xml.size();
+            written += ItemCodec::write(grid).xml;
             continue;
         }
         const std::optional<InfKeyLine> keyLine = InfStepCells::splitKeyLine(line);
@@ -71,10 +73,10 @@ double floorSeconds(const QString &text)
         GridLayouts::applyStepLayout(grid);
         GridLayouts::applyInfStepTemplate(grid, false);
         InfStepCells::write(grid, InfStepKind::Read, section, *keyLine, QLatin1Char('.'));
-        bytes += ItemCodec::write(grid).xml.size();
+        written += ItemCodec::write(grid).xml;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    return bytes > 0 ? seconds : 0;
+    return written.isEmpty() ? 0 : seconds;
 }
 
 template <typename Run>
@@ -101,7 +103,9 @@ int main(int argc, char *argv[])
     std::printf("%8s %12s %12s %10s %10s %8s %10s\n", "steps", "window s", "floor s", "us/step", "floor us", "ratio",
                 "2N/N");
     for (int n : {1000, 10000, 50000}) {
-        const int repeats = n <= 10000 ? 3 : 1;
+        // Three runs of each at every size: a first run pays for fresh memory
+        // pages, which later runs of either kind find already taken.
+        const int repeats = 3;
         const double window = best(windowSeconds, infText(n), repeats);
         const double window2 = best(windowSeconds, infText(2 * n), repeats);
         const double floor = best(floorSeconds, infText(n), repeats);
