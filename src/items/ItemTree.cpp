@@ -71,9 +71,9 @@ public:
     {
         if (m_text.size() > std::numeric_limits<int>::max() || !m_text.startsWith(u'<'))
             return false;
-        // Room for the most elements the text can hold ("<a/>"), so the list never
-        // moves: memory reserved and never written costs no page.
-        m_tree.m_elements.reserve(size_t(m_text.size() / 4 + 1));
+        // Every element takes a "<" of its own: room for all of them, so the
+        // list never moves while it grows.
+        m_tree.m_elements.reserve(size_t(m_text.count(u'<') + 1));
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
                 if (!readText())
