@@ -22,10 +22,14 @@ bool isNameChar(QChar c)
     return isNameStart(c) || (u >= u'0' && u <= u'9') || u == u'.' || u == u'-';
 }
 
-bool isXmlSpace(QChar c)
+// The parse drops a text of spaces alone, any of Unicode's spaces.
+bool isBlank(QStringView text)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
+
+// The parse refuses longer names.
+constexpr qsizetype LongestName = 4096;
 
 // The text of an escaped run, or nullopt for any escape the item write does not make.
 std::optional<QString> unescaped(QStringView run)
@@ -98,6 +102,7 @@ private:
         bool holdsText = false;
     };
 
+    // Empty when there is no name the parse would take.
     QStringView readName()
     {
         const qsizetype start = m_at;
@@ -106,7 +111,7 @@ private:
             while (m_at < m_text.size() && isNameChar(m_text.at(m_at)))
                 ++m_at;
         }
-        return m_text.mid(start, m_at - start);
+        return m_at - start > LongestName ? QStringView() : m_text.mid(start, m_at - start);
     }
 
     bool readStartTag()
@@ -161,28 +166,26 @@ private:
             return false;
         const qsizetype begin = m_at;
         bool escaped = false;
-        bool blank = true;
         bool unusual = false;
         const QChar *const text = m_text.data();
         const qsizetype size = m_text.size();
         for (; m_at < size && text[m_at] != u'<'; ++m_at) {
             const char16_t c = text[m_at].unicode();
             // What the write escapes or cannot carry is looked at closely; the rest passes.
-            if (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'>') {
-                blank = blank && c == u' ';
+            if (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'>')
                 continue;
-            }
             unusual = true;
             escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
-            blank = blank && isXmlSpace(text[m_at]);
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
-        // A blank text is dropped by the parse; an element after the text is mixed content.
-        if (blank || m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemXml::isStorable(run)))
+        // An element after the text is mixed content.
+        if (m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemXml::isStorable(run)))
+            return false;
+        if (!escaped && isBlank(run))
             return false;
         if (escaped) {
             const std::optional<QString> value = unescaped(run);
-            if (!value || std::all_of(value->begin(), value->end(), isXmlSpace))
+            if (!value || isBlank(*value))
                 return false;
             QString again;
             ItemXml::appendEscaped(again, *value);
@@ -285,7 +288,8 @@ QString ItemTree::documentText() const
 
 QDomDocument ItemTree::domDocument() const
 {
-    return isReadStraight() ? ItemXml::parse(m_source) : m_dom.cloneNode(true).toDocument();
+    // Parsed anew: a copy of the DOM would lose a document type's identifiers.
+    return ItemXml::parse(m_source);
 }
 
 bool ItemTree::Node::isElement() const

@@ -34,6 +34,11 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::newRow("start and end tag of an empty element") << "<Item><Text></Text></Item>" << false;
     QTest::newRow("white space between elements") << "<Item>\n  <Text>t</Text>\n</Item>" << false;
     QTest::newRow("blank text") << "<Item><Text> \t</Text></Item>" << false;
+    QTest::newRow("ideographic space") << QString("<Item><Text>%1</Text></Item>").arg(QChar(0x3000)) << false;
+    QTest::newRow("no-break space and carriage return")
+        << QString("<Item><Text>%1&#xd;</Text></Item>").arg(QChar(0xA0)) << false;
+    QTest::newRow("longest name") << "<" + QString(4096, 'b') + "/>" << true;
+    QTest::newRow("name too long") << "<" + QString(4097, 'b') + "/>" << false;
     QTest::newRow("carriage return alone") << "<Item><Text>&#xd;</Text></Item>" << false;
     QTest::newRow("raw carriage return") << "<Item><Text>a\r\nb</Text></Item>" << false;
     QTest::newRow("gt not after ]]") << "<Item><Text>a&gt;b</Text></Item>" << false;
@@ -85,6 +90,7 @@ void TestItemTree::writtenItemsAreReadStraight_data()
     QTest::newRow("spaces around") << "  x  " << true;
     // The parse drops a blank text, so it reads back as an empty element.
     QTest::newRow("blank") << "   " << false;
+    QTest::newRow("no-break space") << QString(QChar(0xA0)) << false;
 }
 
 void TestItemTree::writtenItemsAreReadStraight()

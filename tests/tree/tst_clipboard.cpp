@@ -341,6 +341,9 @@ void TestClipboard::copyText_data()
                + "</Item>";
     QTest::newRow("spaced step in a group") << group("G") << QStringList{spaced} << group("G", subItem({spacedCopy}));
     QTest::newRow("walk finds no item") << group("G") << QStringList{QString()} << group("G", "<SubItem/>");
+    QTest::newRow("document type kept")
+        << "<!DOCTYPE Item SYSTEM \"x.dtd\"><Item><ItemType>1</ItemType></Item>" << QStringList{step("A")}
+        << "<!DOCTYPE Item SYSTEM 'x.dtd'>\n<Item><ItemType>1</ItemType>" + subItem({step("A")}) + "</Item>";
 }
 
 void TestClipboard::copyText()
