@@ -45,15 +45,15 @@ QString ScriptEditor::stamp(const char *prefix) const
     const QTime time = m_clock();
     if (!time.isValid())
         return text;
-    const auto appendDigits = [&text](int value, int count) {
-        for (int divisor = count == 3 ? 100 : 10; divisor > 0; divisor /= 10)
-            text += QLatin1Char(char('0' + value / divisor % 10));
-    };
-    appendDigits(time.hour(), 2);
-    appendDigits(time.minute(), 2);
-    appendDigits(time.second(), 2);
+    const auto appendDigit = [&text](int digit) { text += QLatin1Char(char('0' + digit)); };
+    for (const int part : {time.hour(), time.minute(), time.second()}) {
+        appendDigit(part / 10);
+        appendDigit(part % 10);
+    }
     text += QLatin1Char('.');
-    appendDigits(time.msec(), 3);
+    appendDigit(time.msec() / 100);
+    appendDigit(time.msec() / 10 % 10);
+    appendDigit(time.msec() % 10);
     return text;
 }
 

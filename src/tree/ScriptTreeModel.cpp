@@ -98,12 +98,13 @@ Qt::ItemFlags ScriptTreeModel::flags(const QModelIndex &index) const
          | Qt::ItemIsDropEnabled;
 }
 
-bool ScriptTreeModel::followChange()
+bool ScriptTreeModel::followChange(int count)
 {
     if (m_resetting)
         return false;
-    if (m_changes++ == 0)
+    if (m_changes == 0)
         QTimer::singleShot(0, this, &ScriptTreeModel::catchUp);
+    m_changes += count;
     if (m_changes <= ChangesFollowed)
         return true;
     beginResetModel();
@@ -114,9 +115,8 @@ bool ScriptTreeModel::followChange()
 void ScriptTreeModel::manyChangesAhead()
 {
     // Each change a view follows costs it a pass over its rows, which in a
-    // big tree is what the whole reset costs.
-    while (followChange()) {
-    }
+    // big tree is what the whole reset costs: the views wait for it at once.
+    followChange(ChangesFollowed + 1);
 }
 
 void ScriptTreeModel::catchUp()

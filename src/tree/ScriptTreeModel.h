@@ -53,9 +53,9 @@ private:
     void nodeChanged(TreeNode *node) override;
     void expansionChanged(TreeNode *node) override;
     void manyChangesAhead() override;
-    // Counts a change of rows, expansion or node; true while the views still follow
+    // Counts changes of rows, expansion or nodes; true while the views still follow
     // changes one by one, false once they wait for the reset to end.
-    bool followChange();
+    bool followChange(int count = 1);
     void requestExpansion();
 
     ScriptTree &m_tree;
