@@ -59,6 +59,22 @@ std::optional<QString> unescaped(QStringView run)
     return text;
 }
 
+// Built in one pass: the clipboard may hold the items of a whole script.
+QString withEscapedAmpersands(QStringView text)
+{
+    const qsizetype count = text.count(u'&');
+    QString escaped;
+    escaped.reserve(text.size() + 4 * count);
+    qsizetype plainFrom = 0;
+    for (qsizetype at = count ? text.indexOf(u'&') : -1; at >= 0; at = text.indexOf(u'&', plainFrom)) {
+        escaped += text.mid(plainFrom, at - plainFrom);
+        escaped += QLatin1String("&amp;");
+        plainFrom = at + 1;
+    }
+    escaped += text.mid(plainFrom);
+    return escaped;
+}
+
 } // namespace
 
 // Reads text of the item write's own form: elements without attributes, empty
@@ -69,7 +85,10 @@ std::optional<QString> unescaped(QStringView run)
 class ItemTree::StraightReader
 {
 public:
-    explicit StraightReader(ItemTree &tree) : m_tree(tree), m_text(tree.m_source) {}
+    explicit StraightReader(ItemTree &tree)
+        : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands)
+    {
+    }
 
     bool read()
     {
@@ -183,7 +202,12 @@ private:
             return false;
         if (!escaped && isBlank(run))
             return false;
-        if (escaped) {
+        if (escaped && m_literalAmpersands) {
+            // Every "&" is written back as "&amp;", as it stands in the text
+            // read; the write escapes a carriage return and "]]>" besides.
+            if (run.contains(u'\r') || run.contains(u"]]>"))
+                return false;
+        } else if (escaped) {
             const std::optional<QString> value = unescaped(run);
             if (!value || isBlank(*value))
                 return false;
@@ -198,19 +222,25 @@ private:
 
     ItemTree &m_tree;
     QStringView m_text;
+    const bool m_literalAmpersands;
     qsizetype m_at = 0;
     std::vector<Open> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text)
+ItemTree ItemTree::parse(const QString &text, Ampersand ampersand)
 {
     ItemTree tree;
     tree.m_source = text;
+    tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
     tree.m_readStraight = StraightReader(tree).read();
     if (tree.m_readStraight)
         return tree;
     tree.m_elements = {};
-    tree.m_dom = ItemXml::parse(text);
+    if (tree.m_literalAmpersands) {
+        tree.m_source = withEscapedAmpersands(text);
+        tree.m_literalAmpersands = false;
+    }
+    tree.m_dom = ItemXml::parse(tree.m_source);
     tree.readDom();
     return tree;
 }
@@ -281,15 +311,24 @@ ItemTree::Node ItemTree::root() const
     return Node(this, 0);
 }
 
+QString ItemTree::xmlOf(QStringView slice) const
+{
+    if (m_literalAmpersands)
+        return withEscapedAmpersands(slice);
+    if (slice.size() == m_source.size())
+        return m_source;
+    return slice.toString();
+}
+
 QString ItemTree::documentText() const
 {
-    return isReadStraight() ? m_source : ItemXml::toText(m_dom);
+    return m_readStraight ? xmlOf(m_source) : ItemXml::toText(m_dom);
 }
 
 QDomDocument ItemTree::domDocument() const
 {
     // Parsed anew: a copy of the DOM would lose a document type's identifiers.
-    return ItemXml::parse(m_source);
+    return ItemXml::parse(m_literalAmpersands ? withEscapedAmpersands(m_source) : m_source);
 }
 
 bool ItemTree::Node::isElement() const
@@ -355,6 +394,8 @@ std::optional<QString> ItemTree::Node::textOnly() const
         if (m_tree->holdsElements(m_index))
             return std::nullopt;
         const QStringView run = m_tree->textRunOf(m_index);
+        if (m_tree->m_literalAmpersands)
+            return run.toString();
         // The reading checked every escape.
         return std::find(run.begin(), run.end(), u'&') != run.end() ? *unescaped(run) : run.toString();
     }
@@ -380,9 +421,7 @@ QString ItemTree::Node::toText() const
     if (!straight())
         return ItemXml::toText(domEntry().node);
     if (m_isText)
-        return m_tree->textRunOf(m_index).toString();
+        return m_tree->xmlOf(m_tree->textRunOf(m_index));
     const Element &e = m_tree->m_elements[size_t(m_index)];
-    if (e.begin == 0 && e.end == m_tree->m_source.size())
-        return m_tree->m_source;
-    return m_tree->m_source.mid(e.begin, e.end - e.begin);
+    return m_tree->xmlOf(QStringView(m_tree->m_source).mid(e.begin, e.end - e.begin));
 }

@@ -18,15 +18,21 @@ class ItemTree
 public:
     class Node;
 
+    // How a "&" of the text reads: as the start of an escape, or as itself,
+    // exactly as if every "&" had been escaped first (the paste reads the
+    // clipboard so) without making that copy of the whole text.
+    enum class Ampersand { Escape, Literal };
+
     // Throws AppError as ItemXml::parse does.
-    static ItemTree parse(const QString &text);
+    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape);
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
     // around the root included); the text itself when it was read straight.
     QString documentText() const;
-    // True when the text was read straight: its nodes' XML texts are slices of it.
-    bool isReadStraight() const { return m_readStraight; }
+    // True when the text was read straight with escapes: its nodes' XML texts
+    // are slices of it.
+    bool isReadStraight() const { return m_readStraight && !m_literalAmpersands; }
     // A DOM of the same text, for changes the light tree cannot make.
     QDomDocument domDocument() const;
 
@@ -63,9 +69,12 @@ private:
     // The raw text between its tags; null when it has none or holds elements.
     QStringView textRunOf(int element) const;
     bool holdsElements(int element) const;
+    // A slice of the text as XML text.
+    QString xmlOf(QStringView slice) const;
 
     QString m_source;
     bool m_readStraight = false;
+    bool m_literalAmpersands = false;
     std::vector<Element> m_elements;
     QDomDocument m_dom;
     std::vector<DomEntry> m_domEntries;
@@ -103,7 +112,7 @@ private:
     // stands as that element's index with isText set.
     Node(const ItemTree *tree, int index, bool isText = false) : m_tree(tree), m_index(index), m_isText(isText) {}
     Node at(int index) const { return index < 0 ? Node() : Node(m_tree, index); }
-    bool straight() const { return m_tree->isReadStraight(); }
+    bool straight() const { return m_tree->m_readStraight; }
     const DomEntry &domEntry() const { return m_tree->m_domEntries[size_t(m_index)]; }
 
     const ItemTree *m_tree = nullptr;

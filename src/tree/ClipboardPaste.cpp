@@ -3,29 +3,6 @@
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
-namespace {
-
-// Built in one pass: the clipboard may hold the items of a whole script.
-QString withEscapedAmpersands(const QString &text)
-{
-    const QStringView source(text);
-    const qsizetype count = source.count(u'&');
-    if (count == 0)
-        return text;
-    QString escaped;
-    escaped.reserve(text.size() + 4 * count);
-    qsizetype plainFrom = 0;
-    for (qsizetype at = source.indexOf(u'&'); at >= 0; at = source.indexOf(u'&', plainFrom)) {
-        escaped += source.mid(plainFrom, at - plainFrom);
-        escaped += QLatin1String("&amp;");
-        plainFrom = at + 1;
-    }
-    escaped += source.mid(plainFrom);
-    return escaped;
-}
-
-} // namespace
-
 ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent)
     : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent))
 {
@@ -35,7 +12,9 @@ void ClipboardPaste::paste(const QString &clipboardText)
 {
     if (clipboardText.isEmpty())
         return;
-    PasteItemXml(withEscapedAmpersands(clipboardText));
+    // Read as the clipboard text with every "&" escaped, without that copy of it.
+    const ItemTree document = ItemTree::parse(clipboardText, ItemTree::Ampersand::Literal);
+    pasteElement(document.root());
 }
 
 void ClipboardPaste::PasteItemXml(const QString &text)

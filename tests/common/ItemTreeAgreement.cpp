@@ -22,10 +22,10 @@ QString line(bool element, QStringView name, const std::optional<QString> &textO
              textOnly ? QLatin1Char('"') + *textOnly + QLatin1Char('"') : QStringLiteral("-"), xml);
 }
 
-QString lightReading(const QString &xml)
+QString lightReading(const QString &xml, ItemTree::Ampersand ampersand)
 {
     try {
-        const ItemTree tree = ItemTree::parse(xml);
+        const ItemTree tree = ItemTree::parse(xml, ampersand);
         QString out = tree.documentText() + QLatin1Char('\n');
         dump(tree.root(), 0, out, [](const ItemTree::Node &node) {
             return line(node.isElement(), node.name(), node.isElement() ? node.textOnly() : std::nullopt,
@@ -63,9 +63,21 @@ QString domReading(const QString &xml)
 
 QString itemTreeDisagreement(const QString &xml)
 {
-    const QString light = lightReading(xml);
-    const QString dom = domReading(xml);
-    if (light == dom)
-        return QString();
-    return QStringLiteral("light reading:\n%1\nDOM reading:\n%2").arg(light, dom);
+    // Read with literal ampersands, the text reads as with each escaped.
+    const QString escapedAmpersands = QString(xml).replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    const struct
+    {
+        ItemTree::Ampersand ampersand;
+        const QString &domText;
+    } readings[] = {{ItemTree::Ampersand::Escape, xml}, {ItemTree::Ampersand::Literal, escapedAmpersands}};
+    for (const auto &reading : readings) {
+        const QString light = lightReading(xml, reading.ampersand);
+        const QString dom = domReading(reading.domText);
+        if (light != dom)
+            return QStringLiteral("light reading%1:\n%2\nDOM reading:\n%3")
+                .arg(reading.ampersand == ItemTree::Ampersand::Literal ? QStringLiteral(" with literal \"&\"")
+                                                                       : QString(),
+                     light, dom);
+    }
+    return QString();
 }

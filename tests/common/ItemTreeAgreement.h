@@ -4,5 +4,7 @@
 
 // Empty when the light reading of the text and the DOM's agree: the same
 // error, or the same nodes with the same names, texts and XML texts, and the
-// same document text. Otherwise the two readings, one node a line.
+// same document text. The same holds for the light reading with literal
+// ampersands against the DOM's of the text with every "&" escaped. Otherwise
+// the two readings that differ, one node a line.
 QString itemTreeDisagreement(const QString &xml);

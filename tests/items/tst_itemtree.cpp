@@ -41,6 +41,7 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::newRow("name too long") << "<" + QString(4097, 'b') + "/>" << false;
     QTest::newRow("carriage return alone") << "<Item><Text>&#xd;</Text></Item>" << false;
     QTest::newRow("raw carriage return") << "<Item><Text>a\r\nb</Text></Item>" << false;
+    QTest::newRow("raw carriage return after an escape") << "<Item><Text>a&amp;\r\nb</Text></Item>" << false;
     QTest::newRow("gt not after ]]") << "<Item><Text>a&gt;b</Text></Item>" << false;
     QTest::newRow("decimal reference") << "<Item><Text>a&#13;b&#38;</Text></Item>" << false;
     QTest::newRow("quote entity") << "<Item><Text>&quot;</Text></Item>" << false;
@@ -57,6 +58,7 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::newRow("end tag misspelt") << "<Item>\n<Text>t</Txet></Item>" << false;
     QTest::newRow("unclosed root") << "<Item><Text>t</Text>" << false;
     QTest::newRow("]]> in text") << "<Item><Text>a]]>b</Text></Item>" << false;
+    QTest::newRow("]]> after an escape") << "<Item><Text>&lt;]]>b</Text></Item>" << false;
     QTest::newRow("raw ampersand") << "<Item><Text>a & b</Text></Item>" << false;
     QTest::newRow("control character") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(1)) << false;
     QTest::newRow("lone surrogate") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(0xD800)) << false;
