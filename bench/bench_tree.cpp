@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -333,14 +334,21 @@ const std::map<QString, Command> &commands()
 
 const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste"};
 
-// The best of three runs, or one run when it took a second or more: a
-// single short run on a shared machine says little.
-double best(const Command &command, Shape shape, int n)
+// The best of the given number of runs and of one already taken: a single
+// short run on a shared machine says little.
+double best(const Command &command, Shape shape, int n, int runs,
+            double taken = std::numeric_limits<double>::infinity())
 {
-    double result = command(shape, n);
-    for (int i = 1; i < 3 && result < 1.0; ++i)
-        result = qMin(result, command(shape, n));
-    return result;
+    for (int i = 0; i < runs; ++i)
+        taken = qMin(taken, command(shape, n));
+    return taken;
+}
+
+// Runs taken for both N and 2N, so that both are measured alike: a first run
+// pays for fresh memory pages, which later runs find already taken.
+int runsFor(double firstRun)
+{
+    return firstRun < 5 ? 3 : 1;
 }
 
 qint64 residentKiB()
@@ -453,14 +461,17 @@ int main(int argc, char *argv[])
     // The reference: the conversion of N key lines in sections of 100.
     std::map<int, double> reference;
     for (int n : sizes)
-        reference[n] = best(conversion, Shape::Hundreds, n);
+        reference[n] = best(conversion, Shape::Hundreds, n, 3);
     std::printf("%-12s %-20s %7s %10s %10s %6s %9s\n", "command", "shape", "N", "time(N) s", "time(2N) s", "2N/N",
                 "/convert");
     for (const QString &name : chosen) {
         for (Shape shape : {Shape::OneGroup, Shape::Hundreds, Shape::Singles}) {
             for (int n : sizes) {
-                const double timeN = best(commands().at(name), shape, n);
-                const double time2N = timeN > cap ? 0 : best(commands().at(name), shape, 2 * n);
+                const Command &command = commands().at(name);
+                const double first = command(shape, n);
+                const int runs = runsFor(first);
+                const double timeN = best(command, shape, n, runs - 1, first);
+                const double time2N = timeN > cap ? 0 : best(command, shape, 2 * n, runs);
                 std::printf("%-12s %-20s %7d %10.4f %10s %6s %9.3f\n", qPrintable(name), ShapeNames[int(shape)], n,
                             timeN, time2N > 0 ? qPrintable(QString::number(time2N, 'f', 4)) : "-",
                             time2N > 0 ? qPrintable(QString::number(time2N / timeN, 'f', 2)) : "-",

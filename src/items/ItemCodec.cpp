@@ -17,15 +17,13 @@ std::optional<int> readCode(const QString &text)
     return std::nullopt;
 }
 
-WrittenItem write(PropertyGrid &grid)
-{
-    grid.clearDirty();
-    GridLayouts::applyStepLayout(grid);
+namespace {
 
+// The write's text, built or compared as Out takes it; returns the caption.
+template<typename Out>
+std::optional<QString> writeItem(const PropertyGrid &grid, Out &xml)
+{
     // Written straight as text: the same bytes a DOM would save, at a fraction of the cost.
-    WrittenItem item;
-    QString &xml = item.xml;
-    xml.reserve(1024);
     xml += QLatin1String("<Item>");
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row) {
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
@@ -33,29 +31,52 @@ WrittenItem write(PropertyGrid &grid)
             break;
         ItemXml::appendTextElement(xml, label, grid.field(row));
     }
+    std::optional<QString> caption;
     switch (readCode(grid.field(FieldRow::ItemType)).value_or(-1)) {
     case int(ItemKind::Group):
-        item.caption = grid.field(FieldRow::Text);
+        caption = grid.field(FieldRow::Text);
         break;
     case int(ItemKind::Step):
         xml += QLatin1String("<Parameter>");
         for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
             const QString &slotName = grid.cell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot));
-            xml += QLatin1Char('<') + slotName + QLatin1Char('>');
+            xml += QLatin1Char('<');
+            xml += slotName;
+            xml += QLatin1Char('>');
             ItemXml::appendTextElement(xml, u"Content", grid.slotContent(slot));
             ItemXml::appendTextElement(xml, u"Description", grid.slotDescription(slot));
-            xml += QLatin1String("</") + slotName + QLatin1Char('>');
+            xml += QLatin1String("</");
+            xml += slotName;
+            xml += QLatin1Char('>');
         }
         xml += QLatin1String("</Parameter>");
-        item.caption = grid.field(FieldRow::Description);
+        caption = grid.field(FieldRow::Description);
         break;
     case int(ItemKind::Type3):
-        item.caption = grid.field(FieldRow::Description);
+        caption = grid.field(FieldRow::Description);
         break;
     default:
         break;
     }
     xml += QLatin1String("</Item>");
+    return caption;
+}
+
+} // namespace
+
+WrittenItem write(PropertyGrid &grid, const QString &previous)
+{
+    grid.clearDirty();
+    GridLayouts::applyStepLayout(grid);
+    if (!previous.isEmpty()) {
+        ItemXml::TextMatch match(previous);
+        const std::optional<QString> caption = writeItem(grid, match);
+        if (match.matchesWhole())
+            return {previous, caption};
+    }
+    WrittenItem item;
+    item.xml.reserve(1024);
+    item.caption = writeItem(grid, item.xml);
     return item;
 }
 

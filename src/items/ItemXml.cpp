@@ -73,7 +73,15 @@ QString storableText(const QString &text)
     return storable;
 }
 
-void appendEscaped(QString &out, QStringView text)
+TextMatch &TextMatch::operator+=(QChar c)
+{
+    m_matches = m_matches && m_at < m_expected.size() && m_expected[m_at] == c;
+    ++m_at;
+    return *this;
+}
+
+template<typename Out>
+void appendEscaped(Out &out, QStringView text)
 {
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -97,7 +105,8 @@ void appendEscaped(QString &out, QStringView text)
     out += text.mid(plainFrom);
 }
 
-void appendTextElement(QString &out, QStringView name, const QString &text)
+template<typename Out>
+void appendTextElement(Out &out, QStringView name, const QString &text)
 {
     out += QLatin1Char('<');
     out += name;
@@ -111,6 +120,11 @@ void appendTextElement(QString &out, QStringView name, const QString &text)
     out += name;
     out += QLatin1Char('>');
 }
+
+template void appendEscaped(QString &, QStringView);
+template void appendEscaped(TextMatch &, QStringView);
+template void appendTextElement(QString &, QStringView, const QString &);
+template void appendTextElement(TextMatch &, QStringView, const QString &);
 
 bool readInteger(const QString &text, int *value)
 {

@@ -23,13 +23,45 @@ QString storableText(const QString &text);
 // True when storableText would leave the text as it is.
 bool isStorable(QStringView text);
 
+// Takes written text piece by piece, as a string would be appended to, and
+// compares it with a text written before: an item written again unchanged
+// need not be built again.
+class TextMatch
+{
+public:
+    explicit TextMatch(QStringView expected) : m_expected(expected) {}
+    TextMatch &operator+=(QStringView part) { return match(part); }
+    TextMatch &operator+=(QLatin1String part) { return match(part); }
+    TextMatch &operator+=(QChar c);
+    // True when the pieces make up exactly the expected text.
+    bool matchesWhole() const { return m_matches && m_at == m_expected.size(); }
+
+private:
+    template<typename Part>
+    TextMatch &match(Part part)
+    {
+        if (m_matches) {
+            m_matches = m_expected.sliced(m_at).startsWith(part);
+            m_at += part.size();
+        }
+        return *this;
+    }
+
+    QStringView m_expected;
+    qsizetype m_at = 0;
+    bool m_matches = true;
+};
+
 // Appends the text escaped as toText writes it within an element: "<" and
-// "&" and the ">" of "]]>" escaped, a carriage return as "&#xd;".
-void appendEscaped(QString &out, QStringView text);
+// "&" and the ">" of "]]>" escaped, a carriage return as "&#xd;". Out is
+// QString or TextMatch.
+template<typename Out>
+void appendEscaped(Out &out, QStringView text);
 
 // Appends <name>text</name> (or <name/> for empty text) exactly as toText
 // writes such an element, the text made storable and escaped.
-void appendTextElement(QString &out, QStringView name, const QString &text);
+template<typename Out>
+void appendTextElement(Out &out, QStringView name, const QString &text);
 
 // Reads a cell value as an integer the way the item's kind and skip code are
 // read: leading blanks and a sign allowed, nothing after the digits.

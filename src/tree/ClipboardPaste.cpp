@@ -61,8 +61,19 @@ void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
     }
     TreeNode *node = m_editor.tree().selected();
     m_editor.tree().willChange(node, TreeHistory::Change::Content);
-    node->payload.XML_insdie = item.toText();
     // The stored text would parse back to the item: the load takes the item.
-    m_editor.loadParsedIntoGrid(item);
+    if (item.find(u"SubItem").isNull()) {
+        node->payload.XML_insdie = item.toText();
+        m_editor.loadParsedIntoGrid(item);
+    } else {
+        // The write drops the SubItem, so the text holding it (a whole copied
+        // script, it may be) stays stored only when the load fails on it.
+        try {
+            m_editor.loadUnstoredItem(item);
+        } catch (...) {
+            node->payload.XML_insdie = item.toText();
+            throw;
+        }
+    }
     m_editor.writeGridToNode();
 }

@@ -29,6 +29,10 @@ std::optional<int> nodePictureForItem(const QString &itemXml)
     if (itemXml.isEmpty())
         return std::nullopt;
     const ItemTree item = ItemTree::parse(itemXml);
-    const ItemTree::Node root = item.root();
-    return nodePicture(root.find(u"ItemType").text(), root.find(u"Skip").text());
+    return nodePictureForItem(item.root());
+}
+
+std::optional<int> nodePictureForItem(const ItemTree::Node &item)
+{
+    return nodePicture(item.find(u"ItemType").text(), item.find(u"Skip").text());
 }

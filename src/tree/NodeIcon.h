@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/ItemTree.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,3 +20,6 @@ std::optional<int> nodePicture(const QString &itemType, const QString &skip);
 // The picture for a node's stored item XML; nullopt for an empty item or
 // codes without a picture. Parse errors throw AppError.
 std::optional<int> nodePictureForItem(const QString &itemXml);
+// The same picture for the item already read: the root element of its text.
+// Text errors throw AppError.
+std::optional<int> nodePictureForItem(const ItemTree::Node &item);

@@ -59,8 +59,8 @@ QString ScriptEditor::stamp(const char *prefix) const
 
 void ScriptEditor::writeGridToNode()
 {
-    const ItemCodec::WrittenItem item = ItemCodec::write(m_grid);
     TreeNode *node = m_tree.selected();
+    const ItemCodec::WrittenItem item = ItemCodec::write(m_grid, node ? node->payload.XML_insdie : QString());
     if (!node)
         return;
     // Writing the same item again is no change to undo.
@@ -115,10 +115,17 @@ void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)
     const QString xml = node->payload.XML_insdie;
     ItemCodec::load(m_grid, root, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
-        if (codes.skip)
+        if (codes.skip && !m_unstoredItem)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
         retype(kind);
     });
+}
+
+void ScriptEditor::loadUnstoredItem(const ItemTree::Node &root)
+{
+    m_unstoredItem = &root;
+    const auto back = qScopeGuard([this] { m_unstoredItem = nullptr; });
+    loadParsedIntoGrid(root);
 }
 
 void ScriptEditor::retype(ItemKind kind)
@@ -228,7 +235,9 @@ void ScriptEditor::updateNodeIcon()
         return;
     const QString &xml = node->payload.XML_insdie;
     const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-    const std::optional<int> picture = known ? node->knownPicture.picture : nodePictureForItem(xml);
+    const std::optional<int> picture = m_unstoredItem ? nodePictureForItem(*m_unstoredItem)
+                                     : known          ? node->knownPicture.picture
+                                                      : nodePictureForItem(xml);
     if (picture && (*picture != node->imageIndex || *picture != node->selectedImageIndex)) {
         m_tree.willChange(node, TreeHistory::Change::View);
         node->imageIndex = *picture;

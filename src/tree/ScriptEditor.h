@@ -36,6 +36,10 @@ public:
     void showSelectedItem();
     // The same load from the selected node's item already parsed.
     void loadParsedIntoGrid(const ItemTree::Node &root);
+    // The same load of an item whose text the selected node would store only
+    // to have the write replace it: the node stores nothing meanwhile, and
+    // the icon refresh reads the item itself, as it would read that text.
+    void loadUnstoredItem(const ItemTree::Node &root);
     // Non-empty item XML read, the last text's tree remembered: the copy's
     // walk loads every node it selects and then takes the same item. Shared,
     // so a holder keeps it even when a later read replaces it.
@@ -70,6 +74,7 @@ private:
     PropertyGrid &m_grid;
     Clock m_clock;
     bool m_keepPictures = false;
+    const ItemTree::Node *m_unstoredItem = nullptr;
     QString m_parsedXml;
     std::shared_ptr<const ItemTree> m_parsedItem;
 };

@@ -283,6 +283,13 @@ void TestClipboard::pasteErrors_data()
     const QString unreadable = "<Item><ItemType><b/></ItemType></Item>";
     QTest::newRow("item the load cannot read") << group("G", subItem({step("S1"), unreadable}))
                                                << "P(X,G(S1,Node_093005.042))" << unreadable;
+    // A group's text is stored as pasted, its SubItem and "&" escape included,
+    // when the load fails on its fields or on its picture.
+    const QString unreadableGroup = group("G&H", "<Description><b/></Description>" + subItem({step("S1")}));
+    QTest::newRow("group the load cannot read")
+        << unreadableGroup << "P(X,Node_093005.042)" << QString(unreadableGroup).replace("&", "&amp;");
+    const QString unreadableSkip = group("G", "<Skip><b/></Skip>" + subItem({step("S1")}));
+    QTest::newRow("group without a picture to read") << unreadableSkip << "P(X,Node_093005.042)" << unreadableSkip;
 }
 
 void TestClipboard::pasteErrors()
