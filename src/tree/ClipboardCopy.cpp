@@ -6,12 +6,38 @@
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
+#include <algorithm>
+
 namespace {
 
-// The station's editor wants "&" raw; only the writer's "&amp;" is undone.
+// The station's editor wants "&" raw; only the writer's "&amp;" is undone,
+// in any letter case. In place and in one pass: the library's replace moves
+// all the rest of the text after every 1,024 escapes, which grows with the
+// square of a large copy.
 QString withRawAmpersands(QString text)
 {
-    return text.replace(QLatin1String("&amp;"), QLatin1String("&"), Qt::CaseInsensitive);
+    const QLatin1String escape("&amp;");
+    const auto escapeAt = [&text, escape](qsizetype from) {
+        for (qsizetype at = text.indexOf(u'&', from); at >= 0; at = text.indexOf(u'&', at + 1)) {
+            if (QStringView(text).sliced(at).startsWith(escape, Qt::CaseInsensitive))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    qsizetype at = escapeAt(0);
+    if (at < 0)
+        return text;
+    QChar *const data = text.data();
+    QChar *to = data;
+    qsizetype from = 0;
+    // Reading stays ahead of writing: every escape read shortens the text behind it.
+    for (; at >= 0; at = escapeAt(from)) {
+        to = std::copy(data + from, data + at + 1, to);
+        from = at + escape.size();
+    }
+    to = std::copy(data + from, data + text.size(), to);
+    text.truncate(to - data);
+    return text;
 }
 
 } // namespace

@@ -323,6 +323,9 @@ void TestClipboard::copyText_data()
     QTest::newRow("&amp; in any letter case")
         << "<Item><ItemType>2</ItemType><Text><![CDATA[&AMP; &Amp;]]></Text></Item>" << QStringList()
         << "<Item><ItemType>2</ItemType><Text><![CDATA[& &]]></Text></Item>";
+    QTest::newRow("&amp; next to other ampersands")
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&amp;amp; &&amp; &amp]]></Text></Item>" << QStringList()
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&amp; && &amp]]></Text></Item>";
     QTest::newRow("group without children written anew")
         << "<Item>\n <Text>G</Text>\n <ItemType>1</ItemType>\n <Skip></Skip>\n</Item>" << QStringList()
         << "<Item><Text>G</Text><ItemType>1</ItemType><Skip/></Item>";
