@@ -348,7 +348,7 @@ double best(const Command &command, Shape shape, int n, int runs,
 // pays for fresh memory pages, which later runs find already taken.
 int runsFor(double firstRun)
 {
-    return firstRun < 5 ? 3 : 1;
+    return firstRun < 1 ? 5 : firstRun < 5 ? 3 : 1;
 }
 
 qint64 residentKiB()
