@@ -334,21 +334,38 @@ const std::map<QString, Command> &commands()
 
 const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste"};
 
-// The best of the given number of runs and of one already taken: a single
-// short run on a shared machine says little.
-double best(const Command &command, Shape shape, int n, int runs,
-            double taken = std::numeric_limits<double>::infinity())
-{
-    for (int i = 0; i < runs; ++i)
-        taken = qMin(taken, command(shape, n));
-    return taken;
-}
-
 // Runs taken for both N and 2N, so that both are measured alike: a first run
-// pays for fresh memory pages, which later runs find already taken.
+// pays for fresh memory pages, which later runs find already taken; and a
+// single short run on a shared machine says little.
 int runsFor(double firstRun)
 {
     return firstRun < 1 ? 5 : firstRun < 5 ? 3 : 1;
+}
+
+struct Line
+{
+    double timeN = 0;
+    double time2N = std::numeric_limits<double>::infinity(); // stays so above the cap
+    double reference = std::numeric_limits<double>::infinity();
+};
+
+// The best runs of the command at N and 2N and of the conversion of N key
+// lines in sections of 100, taken by turns: the machine's speed drifts, and
+// all three then see the drift alike.
+Line measure(const Command &command, Shape shape, int n, double cap)
+{
+    Line line;
+    line.timeN = command(shape, n);
+    const int runs = runsFor(line.timeN);
+    const bool doubled = line.timeN <= cap;
+    for (int i = 0; i < runs; ++i) {
+        if (i > 0)
+            line.timeN = qMin(line.timeN, command(shape, n));
+        if (doubled)
+            line.time2N = qMin(line.time2N, command(shape, 2 * n));
+        line.reference = qMin(line.reference, conversion(Shape::Hundreds, n));
+    }
+    return line;
 }
 
 qint64 residentKiB()
@@ -458,26 +475,19 @@ int main(int argc, char *argv[])
     if (chosen.isEmpty())
         chosen = Order;
 
-    // The reference: the conversion of N key lines in sections of 100.
-    std::map<int, double> reference;
-    for (int n : sizes)
-        reference[n] = best(conversion, Shape::Hundreds, n, 3);
     std::printf("%-12s %-20s %7s %10s %10s %6s %9s\n", "command", "shape", "N", "time(N) s", "time(2N) s", "2N/N",
                 "/convert");
     for (const QString &name : chosen) {
         for (Shape shape : {Shape::OneGroup, Shape::Hundreds, Shape::Singles}) {
             for (int n : sizes) {
-                const Command &command = commands().at(name);
-                const double first = command(shape, n);
-                const int runs = runsFor(first);
-                const double timeN = best(command, shape, n, runs - 1, first);
-                const double time2N = timeN > cap ? 0 : best(command, shape, 2 * n, runs);
+                const Line line = measure(commands().at(name), shape, n, cap);
+                const bool doubled = line.time2N < std::numeric_limits<double>::infinity();
                 std::printf("%-12s %-20s %7d %10.4f %10s %6s %9.3f\n", qPrintable(name), ShapeNames[int(shape)], n,
-                            timeN, time2N > 0 ? qPrintable(QString::number(time2N, 'f', 4)) : "-",
-                            time2N > 0 ? qPrintable(QString::number(time2N / timeN, 'f', 2)) : "-",
-                            timeN / reference[n]);
+                            line.timeN, doubled ? qPrintable(QString::number(line.time2N, 'f', 4)) : "-",
+                            doubled ? qPrintable(QString::number(line.time2N / line.timeN, 'f', 2)) : "-",
+                            line.timeN / line.reference);
                 std::fflush(stdout);
-                if (timeN > cap)
+                if (!doubled)
                     break;
             }
         }

@@ -94,9 +94,10 @@ public:
     {
         if (m_text.size() > std::numeric_limits<int>::max() || !m_text.startsWith(u'<'))
             return false;
-        // Every element takes a "<" of its own: room for all of them, so the
-        // list never moves while it grows.
-        m_tree.m_elements.reserve(size_t(m_text.count(u'<') + 1));
+        // An element takes at least "<a/>": room enough for item texts, whose
+        // elements are longer, without counting them first. Room not taken
+        // costs no memory in a large block.
+        m_tree.m_elements.reserve(size_t(m_text.size() / 16 + 1));
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
                 if (!readText())
@@ -150,13 +151,12 @@ private:
                 m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
             parent.lastChild = index;
         }
-        const QStringView rest = m_text.mid(m_at);
-        if (rest.startsWith(u"/>")) {
+        if (m_at + 1 < m_text.size() && m_text[m_at] == u'/' && m_text[m_at + 1] == u'>') {
             m_at += 2;
             m_tree.m_elements[size_t(index)].end = int(m_at);
             return true;
         }
-        if (!rest.startsWith(u'>'))
+        if (m_at >= m_text.size() || m_text[m_at] != u'>')
             return false;
         ++m_at;
         m_open.push_back({index});
@@ -170,7 +170,10 @@ private:
         const Open open = m_open.back();
         m_at += 2;
         // "<name></name>" saves back as "<name/>".
-        if (readName() != m_tree.nameOf(open.element) || (open.lastChild < 0 && !open.holdsText)
+        const QStringView name = readName();
+        const QStringView openName = m_tree.nameOf(open.element);
+        // Compared here: names are too short for the library's comparison to pay for its call.
+        if (!std::equal(name.begin(), name.end(), openName.begin(), openName.end()) || (open.lastChild < 0 && !open.holdsText)
             || m_at >= m_text.size() || m_text.at(m_at) != u'>')
             return false;
         m_tree.m_elements[size_t(open.element)].end = int(++m_at);

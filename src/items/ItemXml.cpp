@@ -73,13 +73,6 @@ QString storableText(const QString &text)
     return storable;
 }
 
-TextMatch &TextMatch::operator+=(QChar c)
-{
-    m_matches = m_matches && m_at < m_expected.size() && m_expected[m_at] == c;
-    ++m_at;
-    return *this;
-}
-
 template<typename Out>
 void appendEscaped(Out &out, QStringView text)
 {

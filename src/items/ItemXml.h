@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 
 // The one set of rules by which item XML is parsed, read and written.
 namespace ItemXml {
@@ -32,18 +33,22 @@ public:
     explicit TextMatch(QStringView expected) : m_expected(expected) {}
     TextMatch &operator+=(QStringView part) { return match(part); }
     TextMatch &operator+=(QLatin1String part) { return match(part); }
-    TextMatch &operator+=(QChar c);
+    TextMatch &operator+=(QChar c) { return match(QStringView(&c, 1)); }
     // True when the pieces make up exactly the expected text.
     bool matchesWhole() const { return m_matches && m_at == m_expected.size(); }
 
 private:
+    static QChar asQChar(QChar c) { return c; }
+    static QChar asQChar(char c) { return QLatin1Char(c); }
+    // Compared here: the pieces are a few characters long, too short for the
+    // library's search to pay for its call.
     template<typename Part>
     TextMatch &match(Part part)
     {
-        if (m_matches) {
-            m_matches = m_expected.sliced(m_at).startsWith(part);
-            m_at += part.size();
-        }
+        m_matches = m_matches && part.size() <= m_expected.size() - m_at
+                 && std::equal(part.begin(), part.end(), m_expected.begin() + m_at,
+                               [](auto c, QChar expected) { return asQChar(c) == expected; });
+        m_at += part.size();
         return *this;
     }
 
