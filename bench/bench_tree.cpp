@@ -349,22 +349,22 @@ struct Line
     double reference = std::numeric_limits<double>::infinity();
 };
 
-// The best runs of the command at N and 2N and of the conversion of N key
-// lines in sections of 100, taken by turns: the machine's speed drifts, and
-// all three then see the drift alike.
+// The best runs of the command at N, and of the conversion of N key lines in
+// sections of 100 by turns with them: the machine's speed drifts, and both
+// then see the drift alike. Then the best runs at 2N, one after another as
+// those at N: a run after a larger one finds its memory pages already taken.
 Line measure(const Command &command, Shape shape, int n, double cap)
 {
     Line line;
     line.timeN = command(shape, n);
     const int runs = runsFor(line.timeN);
-    const bool doubled = line.timeN <= cap;
     for (int i = 0; i < runs; ++i) {
         if (i > 0)
             line.timeN = qMin(line.timeN, command(shape, n));
-        if (doubled)
-            line.time2N = qMin(line.time2N, command(shape, 2 * n));
         line.reference = qMin(line.reference, conversion(Shape::Hundreds, n));
     }
+    for (int i = 0; i < runs && line.timeN <= cap; ++i)
+        line.time2N = qMin(line.time2N, command(shape, 2 * n));
     return line;
 }
 
