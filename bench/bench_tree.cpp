@@ -349,20 +349,20 @@ struct Line
     double reference = std::numeric_limits<double>::infinity();
 };
 
-// The best runs of the command at N, and of the conversion of N key lines in
-// sections of 100 by turns with them: the machine's speed drifts, and both
-// then see the drift alike. Then the best runs at 2N, one after another as
-// those at N: a run after a larger one finds its memory pages already taken.
+// The best runs of the command at N, then of the conversion of N key lines
+// in sections of 100 right after them (the machine's speed drifts), then of
+// the command at 2N. Runs of one kind follow one another: a run after one of
+// the same size finds its memory pages already taken, where a smaller run in
+// between would have let the allocator give them back.
 Line measure(const Command &command, Shape shape, int n, double cap)
 {
     Line line;
     line.timeN = command(shape, n);
     const int runs = runsFor(line.timeN);
-    for (int i = 0; i < runs; ++i) {
-        if (i > 0)
-            line.timeN = qMin(line.timeN, command(shape, n));
+    for (int i = 1; i < runs; ++i)
+        line.timeN = qMin(line.timeN, command(shape, n));
+    for (int i = 0; i < runs; ++i)
         line.reference = qMin(line.reference, conversion(Shape::Hundreds, n));
-    }
     for (int i = 0; i < runs && line.timeN <= cap; ++i)
         line.time2N = qMin(line.time2N, command(shape, 2 * n));
     return line;
