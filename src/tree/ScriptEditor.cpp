@@ -115,7 +115,7 @@ void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)
     const QString xml = node->payload.XML_insdie;
     ItemCodec::load(m_grid, root, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
-        if (codes.skip && !m_unstoredItem)
+        if (codes.skip && node != m_unstoredNode)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
         retype(kind);
     });
@@ -124,7 +124,11 @@ void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)
 void ScriptEditor::loadUnstoredItem(const ItemTree::Node &root)
 {
     m_unstoredItem = &root;
-    const auto back = qScopeGuard([this] { m_unstoredItem = nullptr; });
+    m_unstoredNode = m_tree.selected();
+    const auto back = qScopeGuard([this] {
+        m_unstoredItem = nullptr;
+        m_unstoredNode = nullptr;
+    });
     loadParsedIntoGrid(root);
 }
 
@@ -235,7 +239,7 @@ void ScriptEditor::updateNodeIcon()
         return;
     const QString &xml = node->payload.XML_insdie;
     const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-    const std::optional<int> picture = m_unstoredItem ? nodePictureForItem(*m_unstoredItem)
+    const std::optional<int> picture = node == m_unstoredNode ? nodePictureForItem(*m_unstoredItem)
                                      : known          ? node->knownPicture.picture
                                                       : nodePictureForItem(xml);
     if (picture && (*picture != node->imageIndex || *picture != node->selectedImageIndex)) {

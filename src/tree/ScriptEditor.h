@@ -74,7 +74,9 @@ private:
     PropertyGrid &m_grid;
     Clock m_clock;
     bool m_keepPictures = false;
+    // While loadUnstoredItem runs: the item and the node that stands for it.
     const ItemTree::Node *m_unstoredItem = nullptr;
+    const TreeNode *m_unstoredNode = nullptr;
     QString m_parsedXml;
     std::shared_ptr<const ItemTree> m_parsedItem;
 };
