@@ -63,10 +63,12 @@ std::optional<QString> unescaped(QStringView run)
 QString withEscapedAmpersands(QStringView text)
 {
     const qsizetype count = text.count(u'&');
+    if (count == 0)
+        return text.toString();
     QString escaped;
     escaped.reserve(text.size() + 4 * count);
     qsizetype plainFrom = 0;
-    for (qsizetype at = count ? text.indexOf(u'&') : -1; at >= 0; at = text.indexOf(u'&', plainFrom)) {
+    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', plainFrom)) {
         escaped += text.mid(plainFrom, at - plainFrom);
         escaped += QLatin1String("&amp;");
         plainFrom = at + 1;
@@ -94,9 +96,10 @@ public:
     {
         if (m_text.size() > std::numeric_limits<int>::max() || !m_text.startsWith(u'<'))
             return false;
-        // An element takes at least "<a/>": room enough for item texts, whose
-        // elements are longer, without counting them first. Room not taken
-        // costs no memory in a large block.
+        // Room for the elements of item texts, which run to some 30
+        // characters each, without counting them first; texts of shorter
+        // elements make the list grow. Room not taken costs no memory in a
+        // large block.
         m_tree.m_elements.reserve(size_t(m_text.size() / 16 + 1));
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
@@ -173,8 +176,8 @@ private:
         const QStringView name = readName();
         const QStringView openName = m_tree.nameOf(open.element);
         // Compared here: names are too short for the library's comparison to pay for its call.
-        if (!std::equal(name.begin(), name.end(), openName.begin(), openName.end()) || (open.lastChild < 0 && !open.holdsText)
-            || m_at >= m_text.size() || m_text.at(m_at) != u'>')
+        const bool sameName = std::equal(name.begin(), name.end(), openName.begin(), openName.end());
+        if (!sameName || (open.lastChild < 0 && !open.holdsText) || m_at >= m_text.size() || m_text.at(m_at) != u'>')
             return false;
         m_tree.m_elements[size_t(open.element)].end = int(++m_at);
         m_open.pop_back();
