@@ -1,6 +1,7 @@
 #include "items/ItemTree.h"
 
 #include "base/AppError.h"
+#include "items/ItemNesting.h"
 #include "items/ItemXml.h"
 
 #include <algorithm>
@@ -154,13 +155,17 @@ private:
                 m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
             parent.lastChild = index;
         }
-        if (m_at + 1 < m_text.size() && m_text[m_at] == u'/' && m_text[m_at + 1] == u'>') {
+        const bool empty = m_at + 1 < m_text.size() && m_text[m_at] == u'/' && m_text[m_at + 1] == u'>';
+        if (!empty && (m_at >= m_text.size() || m_text[m_at] != u'>'))
+            return false;
+        // Refused as the DOM's reading refuses it, once the tag is whole.
+        if (m_open.size() >= size_t(ItemNesting::DeepestElement))
+            throw AppError(ItemNesting::tooDeepXml());
+        if (empty) {
             m_at += 2;
             m_tree.m_elements[size_t(index)].end = int(m_at);
             return true;
         }
-        if (m_at >= m_text.size() || m_text[m_at] != u'>')
-            return false;
         ++m_at;
         m_open.push_back({index});
         return true;

@@ -23,6 +23,12 @@ public:
     // clipboard so) without making that copy of the whole text.
     enum class Ampersand { Escape, Literal };
 
+    // Its nodes point into its own strings, which a copy would not own.
+    ItemTree(const ItemTree &) = delete;
+    ItemTree &operator=(const ItemTree &) = delete;
+    ItemTree(ItemTree &&) = default;
+    ItemTree &operator=(ItemTree &&) = default;
+
     // Throws AppError as ItemXml::parse does.
     static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape);
 

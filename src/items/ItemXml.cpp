@@ -1,22 +1,48 @@
 #include "items/ItemXml.h"
 
 #include "base/AppError.h"
+#include "items/ItemNesting.h"
 
 #include <QStringList>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 namespace ItemXml {
+
+namespace {
+
+// The DOM parses, frees and saves nested elements by recursion, and parses
+// them in time that grows with the square of their depth: deeper text is
+// refused before the DOM sees it. A malformed text is left to the DOM's own
+// error.
+void refuseDeepNesting(const QString &source)
+{
+    QXmlStreamReader reader(source);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > ItemNesting::DeepestElement)
+            throw AppError(ItemNesting::tooDeepXml());
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+}
+
+} // namespace
 
 QDomDocument parse(const QString &text)
 {
     QStringView source(text);
     if (source.startsWith(QChar(0xFEFF)))
         source = source.mid(1);
+    const QString content = source.toString();
+    refuseDeepNesting(content);
     QDomDocument document;
     QString reason;
     int line = 0;
     int column = 0;
-    if (!document.setContent(source.toString(), false, &reason, &line, &column)) {
+    if (!document.setContent(content, false, &reason, &line, &column)) {
         const QString lineText = line > 0 ? source.toString().split(QLatin1Char('\n')).value(line - 1) : QString();
         const QString offending = lineText.mid(qMax(0, column - 1), 40);
         throw AppError(QStringLiteral("XML error: %1 at line %2: %3").arg(reason).arg(line).arg(offending));

@@ -1,7 +1,72 @@
 #include "tree/ClipboardPaste.h"
 
+#include "base/AppError.h"
+#include "items/ItemNesting.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
+
+#include <vector>
+
+namespace {
+
+// The first SubItem at or after the node among its siblings; null when none.
+ItemTree::Node subItemFrom(ItemTree::Node node)
+{
+    while (!node.isNull() && node.name() != u"SubItem")
+        node = node.nextSibling();
+    return node;
+}
+
+// The paste's walk of an element: an Item is taken with the flag's value,
+// which then becomes 0, and every SubItem's children are walked one level
+// deeper, with the flag 1 before them and -1 after. A child that is not an
+// element goes to takeOther, which ends the walk by returning false. The walk
+// goes as deep as SubItems nest: it keeps its place in each element entered
+// on a list of its own rather than on the call stack.
+template <typename TakeItem, typename TakeOther>
+void walkItems(const ItemTree::Node &root, qint8 &flag, TakeItem takeItem, TakeOther takeOther)
+{
+    struct Level
+    {
+        ItemTree::Node subItem; // being walked, null when the element has no more
+        ItemTree::Node item;    // of that SubItem, to take next
+    };
+    std::vector<Level> levels;
+    const auto enter = [&](const ItemTree::Node &element) {
+        if (element.name() == u"Item") {
+            takeItem(element, flag);
+            flag = 0;
+        }
+        levels.push_back({subItemFrom(element.firstChild()), {}});
+        if (!levels.back().subItem.isNull()) {
+            flag = 1;
+            levels.back().item = levels.back().subItem.firstChild();
+        }
+    };
+    enter(root);
+    while (!levels.empty()) {
+        Level &level = levels.back();
+        if (level.subItem.isNull()) {
+            levels.pop_back();
+        } else if (level.item.isNull()) {
+            flag = -1;
+            level.subItem = subItemFrom(level.subItem.nextSibling());
+            if (!level.subItem.isNull()) {
+                flag = 1;
+                level.item = level.subItem.firstChild();
+            }
+        } else {
+            const ItemTree::Node item = level.item;
+            level.item = item.nextSibling();
+            if (item.isElement())
+                enter(item);
+            else if (!takeOther(item))
+                return;
+        }
+    }
+}
+
+} // namespace
 
 ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent)
     : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent))
@@ -14,6 +79,7 @@ void ClipboardPaste::paste(const QString &clipboardText)
         return;
     // Read as the clipboard text with every "&" escaped, without that copy of it.
     const ItemTree document = ItemTree::parse(clipboardText, ItemTree::Ampersand::Literal);
+    refuseTooDeep(document.root());
     pasteElement(document.root());
 }
 
@@ -25,24 +91,33 @@ void ClipboardPaste::PasteItemXml(const QString &text)
 
 void ClipboardPaste::pasteElement(const ItemTree::Node &root)
 {
-    if (root.name() == u"Item") {
-        InsertPastedItem(root, m_pasteDepth);
-        m_pasteDepth = 0;
-    }
-    for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.name() != u"SubItem")
-            continue;
-        m_pasteDepth = 1;
-        // An element's XML text would parse back to the element itself. A child
-        // that is not an element has no document of its own: its parse fails.
-        for (ItemTree::Node item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
-            if (item.isElement())
-                pasteElement(item);
-            else
-                PasteItemXml(item.toText());
-        }
-        m_pasteDepth = -1;
-    }
+    walkItems(root, m_pasteDepth, [this](const ItemTree::Node &item, qint8 flag) { InsertPastedItem(item, flag); },
+              [this](const ItemTree::Node &other) {
+                  // An element's XML text would parse back to the element itself. A
+                  // child that is not an element has no document of its own: its parse fails.
+                  PasteItemXml(other.toText());
+                  return true;
+              });
+}
+
+void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root) const
+{
+    // Each item's level as InsertPastedItem will place it. Levels do not
+    // follow the nesting alone: SubItems that end together move the next
+    // item out by one level only.
+    int depth = ScriptTree::depthOf(m_editor.tree().selected());
+    qint8 flag = m_pasteDepth;
+    walkItems(
+        root, flag,
+        [&depth](const ItemTree::Node &, qint8 itemFlag) {
+            depth = itemFlag == 1 ? depth + 1 : qMax(depth, 1);
+            if (itemFlag == -1 && depth > 1)
+                --depth;
+            if (depth > ItemNesting::DeepestItem)
+                throw AppError(ItemNesting::tooDeepItems());
+        },
+        // The paste fails there.
+        [](const ItemTree::Node &) { return false; });
 }
 
 void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)

@@ -20,7 +20,8 @@ public:
     ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent);
 
     // Escapes the raw "&" of the clipboard text and pastes it. Empty text
-    // does nothing. Errors throw AppError; nodes added before stay.
+    // does nothing. Errors throw AppError; nodes added before stay. Text
+    // that would nest items too deep adds no node.
     void paste(const QString &clipboardText);
 
     // Walks one element's XML text: an Item becomes a node, and every
@@ -33,6 +34,9 @@ public:
 private:
     // The walk of PasteItemXml over an element already read.
     void pasteElement(const ItemTree::Node &root);
+    // Throws AppError, before any node is added, when the walk would put an
+    // item deeper than items may nest.
+    void refuseTooDeep(const ItemTree::Node &root) const;
 
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;

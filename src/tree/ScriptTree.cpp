@@ -1,9 +1,12 @@
 #include "tree/ScriptTree.h"
 
+#include "base/AppError.h"
+#include "items/ItemNesting.h"
 #include "tree/SelectionHandler.h"
 #include "tree/TreeObserver.h"
 
 #include <QScopeGuard>
+#include <iterator>
 #include <utility>
 
 bool TreeNode::isInSubtreeOf(const TreeNode *node) const
@@ -15,6 +18,17 @@ bool TreeNode::isInSubtreeOf(const TreeNode *node) const
     return false;
 }
 
+TreeNode::~TreeNode()
+{
+    std::vector<std::unique_ptr<TreeNode>> doomed = std::move(m_children);
+    while (!doomed.empty()) {
+        std::unique_ptr<TreeNode> node = std::move(doomed.back());
+        doomed.pop_back();
+        std::move(node->m_children.begin(), node->m_children.end(), std::back_inserter(doomed));
+        node->m_children.clear();
+    }
+}
+
 ScriptTree::ScriptTree() = default;
 ScriptTree::~ScriptTree() = default;
 
@@ -24,16 +38,50 @@ void ScriptTree::renumber(TreeNode *parent, int fromRow)
         parent->m_children[size_t(row)]->m_row = row;
 }
 
-int ScriptTree::subtreeSize(const TreeNode *node)
+int ScriptTree::subtreeSize(TreeNode *node)
 {
-    int size = 1;
-    for (const auto &child : node->m_children)
-        size += subtreeSize(child.get());
+    int size = 0;
+    forEachInSubtree(node, [&size](const TreeNode *) { ++size; });
     return size;
+}
+
+int ScriptTree::depthOf(const TreeNode *node)
+{
+    int depth = 0;
+    for (; node; node = node->parent())
+        ++depth;
+    return depth;
+}
+
+int ScriptTree::subtreeHeight(const TreeNode *top)
+{
+    int height = 1;
+    int level = 1;
+    const TreeNode *node = top;
+    for (;;) {
+        if (node->hasChildren()) {
+            node = node->child(0);
+            height = qMax(height, ++level);
+            continue;
+        }
+        for (; node != top && node->m_row + 1 == node->m_parent->childCount(); node = node->m_parent)
+            --level;
+        if (node == top)
+            return height;
+        node = node->m_parent->child(node->m_row + 1);
+    }
+}
+
+void ScriptTree::refuseDeeperThanAllowed(int depth)
+{
+    if (depth > ItemNesting::DeepestItem)
+        throw AppError(ItemNesting::tooDeepItems());
 }
 
 TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
 {
+    if (parent)
+        refuseDeeperThanAllowed(depthOf(parent) + 1);
     TreeNode *owner = parentOrRoot(parent);
     const int row = owner->childCount();
     if (m_observer)
@@ -173,6 +221,8 @@ bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
     const std::optional<Destination> to = destination(node, target, placement);
     if (!to)
         return false;
+    if (const int newDepth = depthOf(to->parent) + 1; newDepth > depthOf(node))
+        refuseDeeperThanAllowed(newDepth - 1 + subtreeHeight(node));
     TreeNode *newOwner = parentOrRoot(to->parent);
     TreeNode *oldOwner = node->m_parent;
     const int oldRow = node->m_row;
@@ -236,10 +286,10 @@ void ScriptTree::insertSubtree(std::unique_ptr<TreeNode> node, TreeNode *owner, 
 void ScriptTree::showExpansion(TreeNode *node)
 {
     // The views take new rows as closed.
-    if (node->expanded)
-        expansionChanged(node);
-    for (const auto &child : node->m_children)
-        showExpansion(child.get());
+    forEachInSubtree(node, [this](TreeNode *each) {
+        if (each->expanded)
+            expansionChanged(each);
+    });
 }
 
 std::unique_ptr<TreeNode> ScriptTree::extractSubtree(TreeNode *node)
@@ -271,7 +321,9 @@ void ScriptTree::relocate(TreeNode *node, TreeNode *owner, int row)
 
 void ScriptTree::reveal(TreeNode *node)
 {
-    for (TreeNode *ancestor = node->parent(); ancestor; ancestor = ancestor->parent())
+    // Above an open ancestor the others are open too, as far as this tree's
+    // commands go: stopping there keeps adding down a deep chain linear.
+    for (TreeNode *ancestor = node->parent(); ancestor && !ancestor->expanded; ancestor = ancestor->parent())
         setExpanded(ancestor, true);
 }
 
@@ -308,9 +360,14 @@ TreeNode *ScriptTree::nodeAt(int absoluteIndex) const
 
 TreeNode *ScriptTree::next(const TreeNode *node) const
 {
+    return nextInSubtree(node, &m_root);
+}
+
+TreeNode *ScriptTree::nextInSubtree(const TreeNode *node, const TreeNode *top)
+{
     if (node->hasChildren())
         return node->child(0);
-    for (const TreeNode *n = node; n->m_parent; n = n->m_parent) {
+    for (const TreeNode *n = node; n != top; n = n->m_parent) {
         if (n->m_row + 1 < n->m_parent->childCount())
             return n->m_parent->child(n->m_row + 1);
     }

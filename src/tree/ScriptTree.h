@@ -36,6 +36,8 @@ public:
     bool isEmpty() const { return m_count == 0; }
 
     // Adds a node as the last child of parent (the top level for nullptr).
+    // Throws AppError, changing nothing, where the node would nest deeper
+    // than items may; so does move().
     TreeNode *append(TreeNode *parent, const QString &caption);
     // Removes the node with its subtree.
     void remove(TreeNode *node);
@@ -57,6 +59,9 @@ public:
     // Before the node's caption, item or pictures change: the history keeps
     // the node as it is.
     void willChange(TreeNode *node, TreeHistory::Change change) { m_history.willChange(node, change); }
+
+    // 1 for a top-level node, 0 for none.
+    static int depthOf(const TreeNode *node);
 
     // Position in the top-to-bottom order of the whole tree, collapsed parents included.
     int absoluteIndex(const TreeNode *node) const;
@@ -96,7 +101,20 @@ private:
     // the selection-change path threw.
     void selectThen(TreeNode *node, const std::function<void()> &settle);
     static void renumber(TreeNode *parent, int fromRow);
-    static int subtreeSize(const TreeNode *node);
+    static int subtreeSize(TreeNode *node);
+    // The levels of the node's subtree, the node's own included.
+    static int subtreeHeight(const TreeNode *top);
+    static void refuseDeeperThanAllowed(int depth);
+    // The node after this one in top-to-bottom order inside top's subtree, or nullptr.
+    static TreeNode *nextInSubtree(const TreeNode *node, const TreeNode *top);
+    // Top and every node of its subtree, in top-to-bottom order; a loop, as
+    // trees may nest deeper than the stack reaches.
+    template <typename Visit>
+    static void forEachInSubtree(TreeNode *top, Visit visit)
+    {
+        for (TreeNode *node = top; node; node = nextInSubtree(node, top))
+            visit(node);
+    }
     // remove() without the selection list: the removed subtree, detached.
     std::unique_ptr<TreeNode> take(TreeNode *node);
     std::unique_ptr<TreeNode> detach(TreeNode *node);

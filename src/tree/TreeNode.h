@@ -18,6 +18,12 @@ struct XML_0
 class TreeNode
 {
 public:
+    TreeNode() = default;
+    // Frees the subtree without recursion: a tree may nest as deep as a paste makes it.
+    ~TreeNode();
+    TreeNode(const TreeNode &) = delete;
+    TreeNode &operator=(const TreeNode &) = delete;
+
     QString caption;
     int imageIndex = 0;
     int selectedImageIndex = 0;

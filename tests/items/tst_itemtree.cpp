@@ -4,11 +4,22 @@
 #include "base/AppError.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
+#include "items/ItemNesting.h"
 #include "items/ItemTree.h"
 #include "items/PropertyGrid.h"
 
 #include <QDir>
 #include <QtTest>
+
+namespace {
+
+// Elements one inside another, as many as asked, the innermost empty.
+QString nested(int depth)
+{
+    return QString("<a>").repeated(depth - 1) + "<a/>" + QString("</a>").repeated(depth - 1);
+}
+
+} // namespace
 
 class TestItemTree : public QObject
 {
@@ -62,6 +73,9 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::newRow("raw ampersand") << "<Item><Text>a & b</Text></Item>" << false;
     QTest::newRow("control character") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(1)) << false;
     QTest::newRow("lone surrogate") << QString("<Item><Text>a%1</Text></Item>").arg(QChar(0xD800)) << false;
+    QTest::newRow("deepest nesting") << nested(ItemNesting::DeepestElement) << true;
+    QTest::newRow("nested too deep") << nested(ItemNesting::DeepestElement + 1) << false;
+    QTest::newRow("nested too deep, then malformed") << nested(ItemNesting::DeepestElement + 1) + "<" << false;
     QTest::newRow("two roots") << "<Item/><Item/>" << false;
     QTest::newRow("text alone") << "text" << false;
     QTest::newRow("empty") << "" << false;
