@@ -25,12 +25,24 @@ void TForm_Velbrook::connectTree()
         // An undone step puts back its own selection.
         if (!node || m_document.tree().history().isReplaying())
             return;
-        m_document.tree().viewExpanded(node, false);
-        m_document.tree().dropHiddenFromSelection();
+        ScriptTree &tree = m_document.tree();
+        const auto collapse = [&tree, node] {
+            tree.viewExpanded(node, false);
+            tree.dropHiddenFromSelection();
+        };
         // As desktop trees do, a selected node hidden by the collapse hands
-        // the selection to the collapsed node.
-        if (m_document.tree().selected() && m_document.tree().selected() != node && m_document.tree().selected()->isInSubtreeOf(node))
-            runHandler([=] { m_document.tree().selectOnly(node); });
+        // the selection to the collapsed node. The collapse goes into the
+        // same step as the pending edits that move commits: an undo that
+        // selects the hidden node again must find it shown, or the view
+        // would open its parent outside any step.
+        if (tree.selected() && tree.selected() != node && tree.selected()->isInSubtreeOf(node)) {
+            runHandler([&] {
+                collapse();
+                tree.selectOnly(node);
+            });
+        } else {
+            collapse();
+        }
     });
 }
 

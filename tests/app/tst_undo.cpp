@@ -2,6 +2,7 @@
 // pressed in the tree or the grid after commands run from their controls.
 #include "GridTyping.h"
 #include "ModalAnswer.h"
+#include "TreeRowPoints.h"
 #include "TreeState.h"
 #include "TreeWalk.h"
 #include "app/Unit_velbrook.h"
@@ -47,6 +48,7 @@ private slots:
     void nodeMovesAmongSiblings();
     void altArrowsIndentAndOutdent();
     void captionEditedInPlaceIsAStep();
+    void collapseThatCommitsUndoesWithTheCommit();
 
 private:
     void convert(const QString &inf = Inf)
@@ -357,6 +359,27 @@ void TestUndo::captionEditedInPlaceIsAStep()
     QCOMPARE(node->caption, QStringLiteral("second"));
     pressOnTree(Qt::Key_Y);
     QCOMPARE(node->caption, QStringLiteral("renamed"));
+}
+
+void TestUndo::collapseThatCommitsUndoesWithTheCommit()
+{
+    convert();
+    clickNode(find("first:alpha"));
+    const TreeState before = treeState();
+    QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Text, "pending"));
+    // Closing the group hides the selected step: the group takes the
+    // selection, and the typed text goes into the step.
+    const QModelIndex first = m_window->treeModel()->indexOf(find("first"));
+    QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, {},
+                      TreeRowPoints::branch(m_window->TreeView1, first));
+    QVERIFY(!find("first")->expanded);
+    QCOMPARE(m_window->tree().selected(), find("first"));
+    const TreeState collapsed = treeState();
+
+    pressOnTree(Qt::Key_Z);
+    QCOMPARE(treeState().differenceFrom(before), QString());
+    pressOnTree(Qt::Key_Y);
+    QCOMPARE(treeState().differenceFrom(collapsed), QString());
 }
 
 QTEST_MAIN(TestUndo)
