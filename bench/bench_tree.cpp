@@ -322,17 +322,30 @@ double paste(Shape shape, int n)
     return timed([&] { w.trigger("Action_paste_form_testScrip"); });
 }
 
+// Ctrl+Enter's fill of a typed Description over the run a Shift-click selects.
+double fill(Shape shape, int n)
+{
+    Window w;
+    shiftClickOn(w, runEnd(w, shape, n));
+    QApplication::processEvents();
+    w.form.grid().setField(FieldRow::Description, QStringLiteral("filled"));
+    w.form.grid().setDirty();
+    return timed([&] {
+        w.form.runHandler([&] { w.form.fillCellIntoSelection(PropertyGrid::ValueColumn, FieldRow::Description); });
+    });
+}
+
 const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> all = {
         {"shift", shiftClick}, {"multidelete", multiDelete}, {"delete", deleteSubtree}, {"clear", clear},
         {"indent", indent},    {"outdent", outdent},         {"drop", drop},            {"convert", conversion},
-        {"copy", copy},        {"paste", paste},
+        {"copy", copy},        {"paste", paste},             {"fill", fill},
     };
     return all;
 }
 
-const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste"};
+const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste", "fill"};
 
 // Runs taken for both N and 2N, so that both are measured alike: a first run
 // pays for fresh memory pages, which later runs find already taken; and a

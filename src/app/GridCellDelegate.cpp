@@ -53,6 +53,14 @@ void GridCellDelegate::dropEditor()
 
 bool GridCellDelegate::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && event->type() == QEvent::KeyPress && m_index.isValid()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && key->modifiers().testFlag(Qt::ControlModifier)) {
+            emit fillRequested(m_index);
+            return true;
+        }
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_index.isValid()
         && m_index.data(Qt::EditRole).toString() != m_textBefore) {

@@ -9,7 +9,8 @@ class QLineEdit;
 // The property grid's cell editor. Every keystroke goes into the grid at
 // once, so a command run while the editor is still open (a tool button
 // takes no focus) sees what was typed. Escape puts back the text the cell
-// had when the editor opened.
+// had when the editor opened; Ctrl+Enter asks for the value to be filled
+// into the other selected nodes.
 class GridCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     // already, and whatever the program writes next must not be overwritten
     // by it, nor land in another node.
     void dropEditor();
+
+signals:
+    // Ctrl+Enter in the editor: the cell's value is to go into every listed node.
+    void fillRequested(const QModelIndex &cell);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -123,6 +123,12 @@ void TForm_Velbrook::buildControls()
     // Not a command: the views need no refresh, and the open editor stays.
     connect(m_gridModel, &StringGridModel::cellEdited, this,
             [this](int column, int row) { runGuarded(this, [=] { StringGrid1SetEditText(column, row); }); });
+    connect(m_gridCells, &GridCellDelegate::fillRequested, this,
+            [this](const QModelIndex &cell) {
+                const int column = cell.column();
+                const int row = cell.row();
+                runHandler([=] { fillCellIntoSelection(column, row); });
+            });
 
     Panel2 = new QWidget(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));

@@ -97,6 +97,9 @@ public:
     // --- about
     void Action_aboutExecute();
 
+    // --- Ctrl+Enter in a grid cell: the value into every listed node
+    void fillCellIntoSelection(int column, int row);
+
     // --- undo, redo and keyboard moves of the tree
     void undoStep();
     void redoStep();

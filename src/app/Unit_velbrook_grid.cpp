@@ -1,7 +1,9 @@
 // Property grid layouts and the dirty marker.
 #include "app/Unit_velbrook.h"
 
+#include "base/MessageBoxes.h"
 #include "items/GridLayouts.h"
+#include "tree/CellFill.h"
 
 #include <QCheckBox>
 
@@ -23,4 +25,12 @@ void TForm_Velbrook::Action_build_inf_node_tmpExecute()
 void TForm_Velbrook::StringGrid1SetEditText(int, int)
 {
     m_document.grid().setDirty();
+}
+
+void TForm_Velbrook::fillCellIntoSelection(int column, int row)
+{
+    const QString label = m_document.grid().cell(PropertyGrid::LabelColumn, row);
+    const QString skipped = CellFill::skippedMessage(CellFill::fillSelection(m_document.editor(), column, row), label);
+    if (!skipped.isEmpty())
+        MessageBoxes::showMessage(this, skipped);
 }

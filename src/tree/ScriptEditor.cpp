@@ -59,8 +59,12 @@ QString ScriptEditor::stamp(const char *prefix) const
 
 void ScriptEditor::writeGridToNode()
 {
-    TreeNode *node = m_tree.selected();
-    const ItemCodec::WrittenItem item = ItemCodec::write(m_grid, node ? node->payload.XML_insdie : QString());
+    writeGridInto(m_tree.selected(), m_grid);
+}
+
+void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
+{
+    const ItemCodec::WrittenItem item = ItemCodec::write(grid, node ? node->payload.XML_insdie : QString());
     if (!node)
         return;
     // Writing the same item again is no change to undo.
@@ -71,7 +75,7 @@ void ScriptEditor::writeGridToNode()
         node->caption = *item.caption;
     node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {item.xml, nodePicture(m_grid.field(FieldRow::ItemType), m_grid.field(FieldRow::Skip))};
+    node->knownPicture = {item.xml, nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
     m_tree.changed(node);
 }
 
@@ -242,6 +246,11 @@ void ScriptEditor::updateNodeIcon()
     const std::optional<int> picture = node == m_unstoredNode ? nodePictureForItem(*m_unstoredItem)
                                      : known          ? node->knownPicture.picture
                                                       : nodePictureForItem(xml);
+    showPicture(node, picture);
+}
+
+void ScriptEditor::showPicture(TreeNode *node, std::optional<int> picture)
+{
     if (picture && (*picture != node->imageIndex || *picture != node->selectedImageIndex)) {
         m_tree.willChange(node, TreeHistory::Change::View);
         node->imageIndex = *picture;

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PropertyGrid;
 class ScriptTree;
@@ -28,6 +29,10 @@ public:
 
     // The grid-to-XML write into the selected node (none: nothing stored).
     void writeGridToNode();
+    // The same write of any grid into any node.
+    void writeGridInto(TreeNode *node, PropertyGrid &grid);
+    // Gives the node the picture, when there is one and the node lacks it.
+    void showPicture(TreeNode *node, std::optional<int> picture);
     // The XML-to-grid load of the selected node's item.
     void loadNodeIntoGrid();
     // The same load leaving the node exactly as it is, picture included: an

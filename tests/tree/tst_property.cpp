@@ -89,6 +89,8 @@ struct Expected
     TreeNode *moved = nullptr; // the one node that may change its place
     // The node selected at the start may take the grid (a commit on leave or an explicit write).
     bool writesSelected = false;
+    // Other nodes whose items it may write (a fill's listed nodes).
+    QSet<TreeNode *> writes;
     // The view shows the tree's selected node afterwards; false when the
     // step found nothing to do and ran no handler.
     bool viewFollows = true;
@@ -168,7 +170,7 @@ private:
     enum class Op {
         AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, TypeCell, Click, Key,
         Expand, Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert, ToolButton, Undo, Redo,
-        KeyMove
+        KeyMove, Fill
     };
     struct OpEntry
     {
@@ -222,6 +224,7 @@ private:
     Expected convert(const Snapshot &before);
     Expected replay(Op op, const Snapshot &before);
     Expected keyMove(const Snapshot &before);
+    Expected fill(const Snapshot &before);
 
     TForm_Velbrook &m_form;
     QRandomGenerator m_random;
@@ -264,7 +267,7 @@ const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
         {Op::Copy, "Copy", 6, false},              {Op::Paste, "Paste", 6, true},
         {Op::Convert, "Convert", 3, true},
         {Op::Undo, "Undo", 6, false},              {Op::Redo, "Redo", 4, false},
-        {Op::KeyMove, "KeyMove", 5, false},
+        {Op::KeyMove, "KeyMove", 5, false},        {Op::Fill, "Fill", 4, false},
     };
     // Keeps the tree to a size that stays quick to check.
     const bool large = before.order.size() >= 40;
@@ -548,6 +551,8 @@ Expected RandomWalk::perform(Op op, const Snapshot &before)
         return replay(op, before);
     case Op::KeyMove:
         return keyMove(before);
+    case Op::Fill:
+        return fill(before);
     }
     Q_UNREACHABLE();
 }
@@ -664,7 +669,7 @@ QString RandomWalk::compare(const Snapshot &before, const Snapshot &after, const
         const bool isNew = !before.contains(node);
         if (!isNew && xml == before.xml.value(node))
             continue;
-        if (!isNew && !(node == before.selected && expected.writesSelected))
+        if (!isNew && !(node == before.selected && expected.writesSelected) && !expected.writes.contains(node))
             return QStringLiteral("the item XML of node %1 changed").arg(position(after, node));
         if (xml.isEmpty())
             continue;
@@ -855,6 +860,42 @@ Expected RandomWalk::typeCell(const Snapshot &before)
         const PropertyGrid &grid = m_form.grid();
         if (grid.cell(cell.x(), cell.y()) != text || !grid.isDirty())
             return QStringLiteral("the grid does not follow the cell editor");
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomWalk::fill(const Snapshot &before)
+{
+    // A caption cell, as TypeCell types: every kind of item has it.
+    const QPoint cell = QPoint(PropertyGrid::ValueColumn, below(2) ? FieldRow::Text : FieldRow::Description);
+    const QString text = QStringLiteral("filled %1").arg(++m_typedCount);
+    note(QStringLiteral("(%1,%2) \"%3\" into %4 listed").arg(cell.x()).arg(cell.y()).arg(text).arg(before.selectionList.size()));
+    Expected expected;
+    expected.writesSelected = true;
+    if (!GridTyping::type(m_form.StringGrid1, cell.x(), cell.y(), text)) {
+        expected.check = [](const Snapshot &, const Snapshot &) { return QStringLiteral("no cell editor opened"); };
+        return expected;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    const QSet<TreeNode *> listed(before.selectionList.begin(), before.selectionList.end());
+    expected.writes = listed;
+    if (before.selected)
+        m_typing = Typing{text, cell, before.selected, false, listed};
+    else
+        m_typing.reset();
+    static const QRegularExpression skipped(QStringLiteral("^(\\d+) of the selected nodes were left as they were: .+\\.$"));
+    for (const QString &box : m_boxes.texts) {
+        const QRegularExpressionMatch match = skipped.match(box);
+        if (match.hasMatch() && match.captured(1).toInt() < before.selectionList.size())
+            expected.boxes << box;
+    }
+    expected.check = [listed, text](const Snapshot &before, const Snapshot &after) -> QString {
+        for (TreeNode *node : listed) {
+            const QString &xml = after.xml.value(node);
+            if (xml != before.xml.value(node) && !xml.contains(text))
+                return QStringLiteral("a listed node took another change than the value");
+        }
         return {};
     };
     return expected;
