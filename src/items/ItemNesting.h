@@ -9,8 +9,9 @@ namespace ItemNesting {
 
 constexpr int DeepestItem = 1000;
 // Elements of item XML one inside another: a root that holds SubItems, then
-// an Item and its SubItem for every level, then the fields of the deepest Item.
-constexpr int DeepestElement = 2 * DeepestItem + 2;
+// an Item and its SubItem for every level, then in the deepest Item its
+// Parameter, a slot and the slot's Content.
+constexpr int DeepestElement = 2 * DeepestItem + 4;
 
 inline QString tooDeepItems()
 {

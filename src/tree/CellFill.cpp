@@ -13,13 +13,17 @@ namespace CellFill {
 
 namespace {
 
-// The cells the write stores: the value of a labelled field, and both cells of a slot.
+// The cells the write stores: the value of a labelled field, and both cells
+// of a slot, but for the descriptions of i1 and i2, which the write's layout
+// sets to "Min" and "Max".
 bool isItemCell(int column, int row)
 {
     if (row >= FieldRow::Text && row <= PropertyGrid::LastFieldRow)
         return column == PropertyGrid::ValueColumn;
-    return row >= PropertyGrid::FirstSlotRow && row < PropertyGrid::RowCount
-        && (column == PropertyGrid::ValueColumn || column == PropertyGrid::ContentColumn);
+    if (row < PropertyGrid::FirstSlotRow || row >= PropertyGrid::RowCount)
+        return false;
+    return column == PropertyGrid::ContentColumn
+        || (column == PropertyGrid::ValueColumn && row > PropertyGrid::slotRow(2));
 }
 
 // The layout a load gives each kind, as the editor lays out the grid it shows.

@@ -119,6 +119,10 @@ void TestCellFill::fillsTheListedNodesThatHaveTheCell_data()
         << Setup::EmptyNodeAdded << QStringList{"first:alpha", EmptyNode, "first:beta"} << value
         << FieldRow::RetryTimes << "<RetryTimes>7</RetryTimes>" << steps
         << QStringList{"1 of the selected nodes were left as they were: 1 without an item."};
+    QTest::newRow("a cell the write lays out itself")
+        << Setup::Converted << steps << value << PropertyGrid::slotRow(1) << "<Description>7</Description>"
+        << QStringList()
+        << QStringList{"1 of the selected nodes were left as they were: 1 without the cell \"i1\"."};
     QTest::newRow("one node alone is a plain commit")
         << Setup::Converted << QStringList{"first:beta"} << value << FieldRow::RetryTimes
         << "<RetryTimes>7</RetryTimes>" << QStringList{"first:beta"} << QStringList();
@@ -149,7 +153,7 @@ void TestCellFill::fillsTheListedNodesThatHaveTheCell()
     QCOMPARE(holders(written), filled);
     // The grid shows the selected node's item as written, nothing pending.
     QCOMPARE(m_window->tree().selected(), find(picked.last()));
-    QCOMPARE(m_window->grid().cell(column, row), text);
+    QCOMPARE(m_window->grid().cell(column, row) == text, !filled.isEmpty());
     QVERIFY(!m_window->grid().isDirty());
     // The picked nodes stay picked, and the view shows them so.
     QCOMPARE(m_window->tree().selectionList().size(), picked.size());

@@ -57,6 +57,8 @@ private slots:
 
     void tooDeepPasteChangesNothing_data();
     void tooDeepPasteChangesNothing();
+    void deepestPasteFits_data();
+    void deepestPasteFits();
     void deepestTreeTakesEveryCommand();
     void keysNestNoDeeperThanAllowed();
 
@@ -123,6 +125,37 @@ void TestDeepTree::tooDeepPasteChangesNothing_data()
     QTest::newRow("in a container") << "<Script><SubItem>" + nestedGroups(ItemNesting::DeepestItem - 1)
                                                + "</SubItem></Script>"
                                     << ItemNesting::tooDeepItems();
+    // Each block's SubItems end together and move the next block out by one
+    // level only: items nested three deep in the text climb past the limit.
+    QString climbing;
+    for (int block = 0; block < ItemNesting::DeepestItem; ++block)
+        climbing += "<Item><ItemType>2</ItemType><SubItem>" + nestedGroups(2) + "</SubItem></Item>";
+    QTest::newRow("SubItems that end together")
+        << "<Script><SubItem>" + climbing + "</SubItem></Script>" << ItemNesting::tooDeepItems();
+}
+
+void TestDeepTree::deepestPasteFits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an item at the root") << nestedGroups(ItemNesting::DeepestItem);
+    QTest::newRow("in a container") << "<Script><SubItem>" + nestedGroups(ItemNesting::DeepestItem)
+                                               + "</SubItem></Script>";
+}
+
+void TestDeepTree::deepestPasteFits()
+{
+    QFETCH(QString, text);
+    // Every step of the chain's deepest item holds its parameter slots.
+    text.replace(QLatin1String("<ItemType>1</ItemType></Item>"),
+                 QLatin1String("<ItemType>2</ItemType><Parameter><i1><Content>c</Content></i1></Parameter></Item>"));
+    m_window->action(QStringLiteral("Action_TreeView_Clear"))->trigger();
+    QVERIFY(m_window->tree().isEmpty());
+    QApplication::clipboard()->setText(text);
+    MessageBoxAnswers boxes;
+    pressOnTree(Qt::Key_V);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(m_window->tree().count(), ItemNesting::DeepestItem);
+    QCOMPARE(depthOf(m_window->tree().selected()), ItemNesting::DeepestItem);
 }
 
 void TestDeepTree::tooDeepPasteChangesNothing()
