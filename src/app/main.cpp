@@ -1,10 +1,13 @@
 #include "about/About.h"
+#include "app/CommandLine.h"
 #include "app/Unit_velbrook.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> exitCode = CommandLine::run(argc, argv))
+        return *exitCode;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velbrook Generator"));
     const AboutSettings settings = AboutSettings::fromBuild();

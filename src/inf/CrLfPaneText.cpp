@@ -26,3 +26,20 @@ CrLfPaneText toCrLfPaneText(const QString &plainText, qsizetype selectionStart, 
     result.selectionLength = mappedEnd - mappedStart;
     return result;
 }
+
+QString asPaneText(const QString &text)
+{
+    QString pane;
+    pane.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            pane += u'\n';
+        } else {
+            pane += c;
+        }
+    }
+    return pane;
+}

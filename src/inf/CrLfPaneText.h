@@ -14,3 +14,7 @@ struct CrLfPaneText
 // Turns the "\n"-joined text of a plain text pane, with a selection counted in
 // that text, into the CR LF form: every line break counts two characters.
 CrLfPaneText toCrLfPaneText(const QString &plainText, qsizetype selectionStart, qsizetype selectionLength);
+
+// A text as a plain text pane holds it once set: CR LF, a lone CR and the
+// paragraph separator each end a line, which the pane gives back as "\n".
+QString asPaneText(const QString &text);

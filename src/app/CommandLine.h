@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+// What the program does without its window: --help, --version and
+// "convert", decided before any QApplication exists, so none needs a display.
+namespace CommandLine {
+
+// The exit code when the arguments ask for the command line; nullopt when
+// the window is to start (no arguments of ours, Qt's own options allowed).
+std::optional<int> run(int argc, char *argv[]);
+
+} // namespace CommandLine

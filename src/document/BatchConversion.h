@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The conversion of a whole INF text without a window: as "Read inf Function"
+// (or "Write inf Function") converts the selection pane holding that text
+// with nothing selected, into a fresh script.
+namespace BatchConversion {
+
+struct Options
+{
+    bool write = false; // the write step builder
+    bool krx = false;   // "Pell KRX mode" ticked
+};
+
+// Gives, in order, the text that Ctrl+C puts on the clipboard for each node
+// the conversion leaves at the top level. Throws AppError.
+void convert(const QString &text, Options options, const std::function<void(const QString &)> &take);
+
+} // namespace BatchConversion

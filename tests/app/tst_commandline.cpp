@@ -1,0 +1,188 @@
+// The program run from a shell, without a display: --help, --version and
+// "convert", whose output is held to what the window's own copy gives.
+#include "TestFiles.h"
+#include "TreeWalk.h"
+#include "about/VersionStamp.h"
+#include "app/Unit_velbrook.h"
+#include "base/TextFile.h"
+#include "tree/ScriptTreeModel.h"
+#include "tree/ScriptTreeView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Sections with values the item XML escapes, lines ending in CR LF and in a lone CR.
+const QString Inf = QStringLiteral("[first]\r\nalpha=1\r\nbeta=two & <three>\r\n[second]\rgamma=3.5\n\n[third]\ndelta=\"x\"\n");
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the program with no display and no platform named.
+Run velbrook(const QStringList &arguments, const QByteArray &input = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(VELBROOK_EXECUTABLE), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
+    void convertGivesTheWindowsCopies_data();
+    void convertGivesTheWindowsCopies();
+    void standardInputAndOutputFile();
+    void failures_data();
+    void failures();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestCommandLine::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("printed");
+    const QString version = "Velbrook Generator " + ReadVersionStamp(QStringLiteral(VELBROOK_EXECUTABLE)) + "\n";
+    QTest::newRow("--help") << QStringList{"--help"} << "Velbrook convert [--write] [--krx] [-o FILE] INPUT";
+    QTest::newRow("-h") << QStringList{"-h"} << "for f in inf/*.inf";
+    QTest::newRow("--version") << QStringList{"--version"} << version;
+    QTest::newRow("-v") << QStringList{"-v"} << version;
+}
+
+void TestCommandLine::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, printed);
+    const Run run = velbrook(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(QString::fromUtf8(run.out).contains(printed), run.out.constData());
+    QCOMPARE(run.err, QByteArray());
+}
+
+void TestCommandLine::convertGivesTheWindowsCopies_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("krx");
+    QTest::newRow("read") << false << false;
+    QTest::newRow("--write") << true << false;
+    QTest::newRow("--krx") << false << true;
+    QTest::newRow("--write --krx") << true << true;
+}
+
+void TestCommandLine::convertGivesTheWindowsCopies()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, krx);
+    const QString path = m_dir.filePath(QStringLiteral("sections.inf"));
+    QVERIFY(TestFiles::write(path, Inf.toUtf8()));
+
+    // The window: the text in the selection pane, nothing selected, the
+    // button pressed, then every top-level group clicked and copied.
+    TForm_Velbrook window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Memo_temp_area->setPlainText(TextFile::read(path));
+    if (krx)
+        QTest::mouseClick(window.CheckBox_pell, Qt::LeftButton);
+    QTest::mouseClick(write ? window.Button2 : window.Button1, Qt::LeftButton);
+    QByteArray copies;
+    for (int row = 0; row < window.tree().topLevelCount(); ++row) {
+        const QModelIndex index = window.treeModel()->indexOf(window.tree().topLevel(row));
+        window.TreeView1->scrollTo(index);
+        QTest::mouseClick(window.TreeView1->viewport(), Qt::LeftButton, {}, window.TreeView1->visualRect(index).center());
+        QTest::keyClick(window.TreeView1, Qt::Key_C, Qt::ControlModifier);
+        copies += QApplication::clipboard()->text().toUtf8() + '\n';
+    }
+    QCOMPARE(window.tree().topLevelCount(), 3);
+
+    QStringList arguments{"convert"};
+    if (write)
+        arguments << "--write";
+    if (krx)
+        arguments << "--krx";
+    const Run run = velbrook(arguments << path);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, copies);
+}
+
+void TestCommandLine::standardInputAndOutputFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("in.inf"));
+    QVERIFY(TestFiles::write(path, Inf.toUtf8()));
+    const Run fromFile = velbrook({"convert", path});
+    QCOMPARE(fromFile.exitCode, 0);
+    QVERIFY(fromFile.out.count('\n') == 3);
+
+    const Run fromInput = velbrook({"convert", "-"}, Inf.toUtf8());
+    QCOMPARE(fromInput.exitCode, 0);
+    QCOMPARE(fromInput.out, fromFile.out);
+
+    const QString output = m_dir.filePath(QStringLiteral("out.xml"));
+    const Run toFile = velbrook({"convert", "-o", output, path});
+    QCOMPARE(toFile.exitCode, 0);
+    QCOMPARE(toFile.out, QByteArray());
+    QFile written(output);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), fromFile.out);
+}
+
+void TestCommandLine::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown option") << QStringList{"convert", "--bogus", "x.inf"} << 2 << "Unknown option 'bogus'";
+    QTest::newRow("no input") << QStringList{"convert"} << 2 << "convert takes one INPUT file";
+    QTest::newRow("missing -o file name") << QStringList{"convert", "x.inf", "-o"} << 2 << "Missing value after '-o'";
+    QTest::newRow("missing file") << QStringList{"convert", "-o", "OUT", "no-such.inf"} << 1 << "no-such.inf: ";
+    QTest::newRow("a folder") << QStringList{"convert", "-o", "OUT", "."} << 1 << "it is not a regular file";
+}
+
+void TestCommandLine::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    // An earlier output stays as it was.
+    const QString output = m_dir.filePath(QStringLiteral("earlier.xml"));
+    QVERIFY(TestFiles::write(output, "earlier"));
+    arguments.replaceInStrings(QStringLiteral("OUT"), output);
+    arguments.replaceInStrings(QStringLiteral("no-such.inf"), m_dir.filePath(QStringLiteral("no-such.inf")));
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^\\.$")), m_dir.path());
+    const Run run = velbrook(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
+    QCOMPARE(TestFiles::read(output), QByteArray("earlier"));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
