@@ -3,7 +3,7 @@
 // outdent. Whatever the input, nothing that was in the tree is lost, every
 // node keeps its parent links, and every pasted item parses again.
 #include "FuzzSupport.h"
-#include "SilentPrompts.h"
+#include "document/SilentPrompts.h"
 
 #include "base/AppError.h"
 #include "items/ItemXml.h"

@@ -4,7 +4,7 @@
 // text. No tree or XML operation may fail, and every item the run stores
 // must load again.
 #include "FuzzSupport.h"
-#include "SilentPrompts.h"
+#include "document/SilentPrompts.h"
 
 #include "inf/CrLfPaneText.h"
 #include "inf/InfStepBuilder.h"

@@ -1,6 +1,7 @@
 #include "document/BatchConversion.h"
 
 #include "document/ScriptDocument.h"
+#include "document/SilentPrompts.h"
 #include "inf/CrLfPaneText.h"
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
@@ -9,24 +10,10 @@
 
 namespace BatchConversion {
 
-namespace {
-
-// Nobody to ask: a conversion asks nothing, and what the window would only
-// report does not stop it there either.
-class NoPrompts : public ScriptDocument::Host
-{
-public:
-    bool confirmDeleteAll() override { return false; }
-    void reportNothingToIndentBeneath() override {}
-    void reportAlreadyFullyOutdented() override {}
-    void focusTree() override {}
-};
-
-} // namespace
-
 void convert(const QString &text, Options options, const std::function<void(const QString &)> &take)
 {
-    NoPrompts prompts;
+    // What the window would only report does not stop its conversion either.
+    SilentPrompts prompts;
     ScriptDocument document(prompts);
     // The grid as the window starts with it.
     GridLayouts::applyStepLayout(document.grid());
