@@ -196,7 +196,7 @@ private:
     // Follows the history's steps with the tree as it stood before each step
     // that can be undone and after each that can be redone; nullopt where
     // a step's state is not known (an operation that made two).
-    QString followHistory(Op op, const TreeState &before, int undoBefore, int redoBefore);
+    QString followHistory(Op op, const TreeState &before, bool gridDirty, int undoBefore, int redoBefore);
     // Where text typed into a cell went, or a fault.
     QString followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after);
     bool focusTree();
@@ -308,7 +308,8 @@ QString RandomWalk::step(int number)
         return fault;
     if (const QString fault = compare(before, after, expected); !fault.isEmpty())
         return fault;
-    if (const QString fault = followHistory(entry.op, beforeState, undoBefore, redoBefore); !fault.isEmpty())
+    if (const QString fault = followHistory(entry.op, beforeState, before.gridDirty, undoBefore, redoBefore);
+        !fault.isEmpty())
         return fault;
     if (expected.replays) {
         // A replayed step may bring back or take away what was typed.
@@ -318,7 +319,7 @@ QString RandomWalk::step(int number)
     return followTyping(entry.op, expected.viewFollows, gridHeldTyping, after);
 }
 
-QString RandomWalk::followHistory(Op op, const TreeState &before, int undoBefore, int redoBefore)
+QString RandomWalk::followHistory(Op op, const TreeState &before, bool gridDirty, int undoBefore, int redoBefore)
 {
     const int undone = history().undoCount();
     const int redone = history().redoCount();
@@ -331,7 +332,11 @@ QString RandomWalk::followHistory(Op op, const TreeState &before, int undoBefore
         m_redoable << before;
         return expect(m_undoable.takeLast(), "an undo");
     }
-    if (op == Op::Redo && undone == undoBefore + 1 && redone == redoBefore - 1) {
+    // Pending edits go into their node first, as a step of their own, which
+    // leaves nothing to redo: with one step to redo, that looks like a redo.
+    const bool committedInstead = op == Op::Redo && gridDirty && redone == 0 && m_redoable.size() == 1
+                               && (!m_redoable.last() || !now.differenceFrom(*m_redoable.last()).isEmpty());
+    if (op == Op::Redo && undone == undoBefore + 1 && redone == redoBefore - 1 && !committedInstead) {
         m_undoable << before;
         return expect(m_redoable.takeLast(), "a redo");
     }
