@@ -72,16 +72,10 @@ int ScriptTree::subtreeHeight(const TreeNode *top)
     }
 }
 
-void ScriptTree::refuseDeeperThanAllowed(int depth)
-{
-    if (depth > ItemNesting::DeepestItem)
-        throw AppError(ItemNesting::tooDeepItems());
-}
-
 TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
 {
-    if (parent)
-        refuseDeeperThanAllowed(depthOf(parent) + 1);
+    if (depthOf(parent) >= ItemNesting::DeepestItem)
+        throw AppError(ItemNesting::tooDeepItems());
     TreeNode *owner = parentOrRoot(parent);
     const int row = owner->childCount();
     if (m_observer)
@@ -211,9 +205,16 @@ std::optional<ScriptTree::Destination> ScriptTree::destination(TreeNode *node, T
     return std::nullopt;
 }
 
+bool ScriptTree::nestsTooDeep(const TreeNode *node, const TreeNode *newParent)
+{
+    const int newDepth = depthOf(newParent) + 1;
+    return newDepth > depthOf(node) && newDepth - 1 + subtreeHeight(node) > ItemNesting::DeepestItem;
+}
+
 bool ScriptTree::canMove(TreeNode *node, TreeNode *target, Placement placement) const
 {
-    return destination(node, target, placement).has_value();
+    const std::optional<Destination> to = destination(node, target, placement);
+    return to && !nestsTooDeep(node, to->parent);
 }
 
 bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
@@ -221,8 +222,8 @@ bool ScriptTree::move(TreeNode *node, TreeNode *target, Placement placement)
     const std::optional<Destination> to = destination(node, target, placement);
     if (!to)
         return false;
-    if (const int newDepth = depthOf(to->parent) + 1; newDepth > depthOf(node))
-        refuseDeeperThanAllowed(newDepth - 1 + subtreeHeight(node));
+    if (nestsTooDeep(node, to->parent))
+        throw AppError(ItemNesting::tooDeepItems());
     TreeNode *newOwner = parentOrRoot(to->parent);
     TreeNode *oldOwner = node->m_parent;
     const int oldRow = node->m_row;

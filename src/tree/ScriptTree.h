@@ -48,7 +48,7 @@ public:
     // Moves the node with its subtree; false when the move does nothing
     // (target is the node or inside its subtree, or already in place as last child).
     bool move(TreeNode *node, TreeNode *target, Placement placement);
-    // False when move() would refuse the move (and return false).
+    // False when move() would refuse the move (return false, or throw for depth).
     bool canMove(TreeNode *node, TreeNode *target, Placement placement) const;
     void setExpanded(TreeNode *node, bool expanded);
     // The view opened or closed the node itself: it needs no word back.
@@ -104,7 +104,9 @@ private:
     static int subtreeSize(TreeNode *node);
     // The levels of the node's subtree, the node's own included.
     static int subtreeHeight(const TreeNode *top);
-    static void refuseDeeperThanAllowed(int depth);
+    // True when the node with its subtree, moved under newParent (the top
+    // level for nullptr), would nest deeper than items may.
+    static bool nestsTooDeep(const TreeNode *node, const TreeNode *newParent);
     // The node after this one in top-to-bottom order inside top's subtree, or nullptr.
     static TreeNode *nextInSubtree(const TreeNode *node, const TreeNode *top);
     // Top and every node of its subtree, in top-to-bottom order; a loop, as

@@ -37,6 +37,7 @@ class TestTreeDepth : public QObject
 private slots:
     void nestingIsBounded_data();
     void nestingIsBounded();
+    void dragsOfferNoPlaceTooDeep();
 };
 
 void TestTreeDepth::nestingIsBounded_data()
@@ -72,6 +73,15 @@ void TestTreeDepth::nestingIsBounded()
         edit(chain);
         QVERIFY(!TreeState::of(chain.tree).differenceFrom(before).isEmpty());
     }
+}
+
+void TestTreeDepth::dragsOfferNoPlaceTooDeep()
+{
+    Chain chain;
+    const int deepest = ItemNesting::DeepestItem;
+    QVERIFY(!chain.tree.canMove(chain.p, chain.levels[deepest - 1], Placement::LastChild));
+    QVERIFY(chain.tree.canMove(chain.p, chain.levels[deepest - 2], Placement::LastChild));
+    QVERIFY(!chain.tree.canMove(chain.p, chain.levels[deepest], Placement::Before));
 }
 
 QTEST_GUILESS_MAIN(TestTreeDepth)
