@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -60,10 +61,11 @@ private:
     void typeAndFill(int column, int row, const QString &text)
     {
         QVERIFY(GridTyping::type(m_window->StringGrid1, column, row, text));
-        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        // The editor closes, and goes once an event loop runs (a box's, for one).
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
-        QVERIFY(!editor->isVisible());
+        QVERIFY(!editor || !editor->isVisible());
     }
     QStringList holders(const QString &text) const
     {
