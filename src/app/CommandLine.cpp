@@ -55,7 +55,10 @@ QString readInput(const QString &input)
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         throw AppError(QStringLiteral("standard input cannot be read"));
-    return TextFile::decode(in.readAll());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("standard input cannot be read: %1").arg(in.errorString()));
+    return TextFile::decode(bytes);
 }
 
 int convert(const QCommandLineParser &parser)

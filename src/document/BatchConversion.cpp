@@ -6,7 +6,6 @@
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
 
-#include <QList>
 
 namespace BatchConversion {
 
@@ -23,13 +22,11 @@ void convert(const QString &text, Options options, const std::function<void(cons
     document.convertInf(crLf.text, crLf.selectionStart, crLf.selectionLength,
                         options.write ? BuildWriteStep : BuildReadStep);
 
+    // Each clicked, then copied, as in the window: the copy's walk moves the
+    // selection, never a node.
     ScriptTree &tree = document.tree();
-    QList<TreeNode *> topLevel;
-    for (int row = 0; row < tree.topLevelCount(); ++row)
-        topLevel << tree.topLevel(row);
-    for (TreeNode *node : std::as_const(topLevel)) {
-        // Clicked, then copied, as in the window.
-        tree.selectOnly(node);
+    for (int row = 0; row < tree.topLevelCount(); ++row) {
+        tree.selectOnly(tree.topLevel(row));
         if (const std::optional<QString> copied = document.copySelected())
             take(*copied);
     }

@@ -44,6 +44,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
     // Read before the commit: the write lays the step layout over the grid.
     const QString label = grid.cell(PropertyGrid::LabelColumn, row);
     const QString value = grid.cell(column, row);
+    const bool storedCell = !label.isEmpty() && isItemCell(column, row);
     const PropertyGrid shown = grid;
     editor.TreeView1Changing();
 
@@ -68,7 +69,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
             ++skipped.unreadable;
             continue;
         }
-        if (label.isEmpty() || !isItemCell(column, row) || item.cell(PropertyGrid::LabelColumn, row) != label) {
+        if (!storedCell || item.cell(PropertyGrid::LabelColumn, row) != label) {
             ++skipped.withoutCell;
             continue;
         }

@@ -139,7 +139,7 @@ void TestCommandLine::standardInputAndOutputFile()
     QVERIFY(TestFiles::write(path, Inf.toUtf8()));
     const Run fromFile = velbrook({"convert", path});
     QCOMPARE(fromFile.exitCode, 0);
-    QVERIFY(fromFile.out.count('\n') == 3);
+    QCOMPARE(fromFile.out.count('\n'), 3);
 
     const Run fromInput = velbrook({"convert", "-"}, Inf.toUtf8());
     QCOMPARE(fromInput.exitCode, 0);
