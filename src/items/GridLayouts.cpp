@@ -58,6 +58,15 @@ void applyGroupLayout(PropertyGrid &grid)
             grid.setCell(column, row, QString());
 }
 
+void applyKindLayout(PropertyGrid &grid, ItemKind kind)
+{
+    grid.setField(FieldRow::ItemType, itemTypeCode(kind));
+    if (kind == ItemKind::Step)
+        applyStepLayout(grid);
+    else
+        applyGroupLayout(grid);
+}
+
 void applyInfStepTemplate(PropertyGrid &grid, bool pellMode)
 {
     if (grid.field(FieldRow::ItemType) == itemTypeCode(ItemKind::Group))

@@ -26,16 +26,6 @@ bool isItemCell(int column, int row)
         || (column == PropertyGrid::ValueColumn && row > PropertyGrid::slotRow(2));
 }
 
-// The layout a load gives each kind, as the editor lays out the grid it shows.
-void layOut(PropertyGrid &grid, ItemKind kind)
-{
-    grid.setField(FieldRow::ItemType, itemTypeCode(kind));
-    if (kind == ItemKind::Step)
-        GridLayouts::applyStepLayout(grid);
-    else
-        GridLayouts::applyGroupLayout(grid);
-}
-
 } // namespace
 
 Skipped fillSelection(ScriptEditor &editor, int column, int row)
@@ -61,7 +51,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
         PropertyGrid item = shown;
         try {
             if (!ItemCodec::load(item, node->payload.XML_insdie,
-                                 [&item](ItemKind kind, const ItemCodec::ItemCodes &) { layOut(item, kind); })) {
+                                 [&item](ItemKind kind, const ItemCodec::ItemCodes &) { GridLayouts::applyKindLayout(item, kind); })) {
                 ++skipped.unreadable;
                 continue;
             }
