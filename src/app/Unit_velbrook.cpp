@@ -2,6 +2,7 @@
 
 #include "app/ActionTable.h"
 #include "base/ErrorBox.h"
+#include "app/FindBar.h"
 #include "app/GridCellDelegate.h"
 #include "app/GridColumnResizer.h"
 #include "app/SampleInfText.h"
@@ -65,6 +66,7 @@ TForm_Velbrook::TForm_Velbrook(AboutSettings aboutSettings, QWidget *parent)
     buildToolBar();
     buildMenus();
     connectHistoryKeys();
+    connectFind();
     resize(933, 741);
 
     // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus,
@@ -96,9 +98,18 @@ void TForm_Velbrook::buildControls()
     Panel1 = splitter(Qt::Horizontal, outer);
     Panel1->setObjectName(QStringLiteral("Panel1"));
 
-    TreeView1 = new ScriptTreeView(Panel1);
+    // The tree's pane holds the find bar under the tree, hidden until asked for.
+    auto *treePane = new QWidget(Panel1);
+    treePane->setObjectName(QStringLiteral("Panel_tree"));
+    auto *treePaneLayout = new QVBoxLayout(treePane);
+    treePaneLayout->setContentsMargins(0, 0, 0, 0);
+    treePaneLayout->setSpacing(0);
+    TreeView1 = new ScriptTreeView(treePane);
     m_treeModel = new ScriptTreeModel(m_document.tree(), this);
     TreeView1->setModel(m_treeModel);
+    Panel_find = new FindBar(treePane);
+    treePaneLayout->addWidget(TreeView1, 1);
+    treePaneLayout->addWidget(Panel_find);
     connectTree();
     connectTreeDrops();
 
@@ -325,6 +336,7 @@ void TForm_Velbrook::syncViews()
 {
     m_gridModel->refresh();
     TreeView1->showSelection(m_document.tree().selected(), m_document.tree().selectionList());
+    showFindState();
 }
 
 void TForm_Velbrook::FormCreate()
@@ -355,8 +367,9 @@ bool TForm_Velbrook::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride && isCopyOrPaste(static_cast<QKeyEvent *>(event))) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // Leaving the override unaccepted lets the window's shortcut fire
-        // instead of the focused control's own copy or paste.
-        if (widget && widget->window() == this)
+        // instead of the focused control's own copy or paste. The find box
+        // keeps its own: text is copied and pasted there to be found.
+        if (widget && widget->window() == this && !Panel_find->isAncestorOf(widget))
             return true;
     }
     return QMainWindow::eventFilter(watched, event);

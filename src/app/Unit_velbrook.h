@@ -4,6 +4,7 @@
 #include "app/DocumentMessageBoxes.h"
 #include "app/LookManager.h"
 #include "document/ScriptDocument.h"
+#include "tree/TreeSearch.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -17,6 +18,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QToolBar;
+class FindBar;
 class GridCellDelegate;
 class ScriptTreeModel;
 class ScriptTreeView;
@@ -100,6 +102,13 @@ public:
     // --- Ctrl+Enter in a grid cell: the value into every listed node
     void fillCellIntoSelection(int column, int row);
 
+    // --- find in the tree (Ctrl+F)
+    void Edit_findChange();
+    void findNext();
+    void findPrevious();
+    void CheckBox_find_filterClick();
+    void closeFind();
+
     // --- undo, redo and keyboard moves of the tree
     void undoStep();
     void redoStep();
@@ -120,11 +129,20 @@ private:
     void connectTree();
     void connectTreeDrops();
     void connectHistoryKeys();
+    void connectFind();
+    // Selects the match as a click would, its parents opened.
+    void goToMatch(TreeNode *node);
+    // The count, the marks and the filter, as the tree now stands.
+    void showFindState();
+    bool isFiltering() const;
+    // A selection run over rows the filter hides keeps only the rows shown.
+    void keepSelectionToFilter();
 
     const AboutSettings m_aboutSettings;
     LookManager m_looks;
     DocumentMessageBoxes m_boxes;
     ScriptDocument m_document{m_boxes};
+    TreeSearch m_search{m_document.tree()};
     StringGridModel *m_gridModel = nullptr;
     GridCellDelegate *m_gridCells = nullptr;
     ScriptTreeModel *m_treeModel = nullptr;
@@ -135,6 +153,7 @@ public:
     QToolBar *ToolBar1 = nullptr;
     QSplitter *Panel1 = nullptr;
     ScriptTreeView *TreeView1 = nullptr;
+    FindBar *Panel_find = nullptr;
     QTableView *StringGrid1 = nullptr;
     QWidget *Panel2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;

@@ -87,7 +87,8 @@ TreeNode *ScriptTree::append(TreeNode *parent, const QString &caption)
     TreeNode *added = node.get();
     owner->m_children.push_back(std::move(node));
     ++m_count;
-    m_order.clear();
+    shapeChanged();
+    added->m_revision = m_revision;
     m_history.added(added);
     if (m_observer)
         m_observer->endInsert();
@@ -158,7 +159,7 @@ void ScriptTree::clear()
     }
     m_root.m_children.clear();
     m_count = 0;
-    m_order.clear();
+    shapeChanged();
     if (m_observer)
         m_observer->endClear();
 }
@@ -170,7 +171,7 @@ std::unique_ptr<TreeNode> ScriptTree::detach(TreeNode *node)
     std::unique_ptr<TreeNode> taken = std::move(owner->m_children[size_t(row)]);
     owner->m_children.erase(owner->m_children.begin() + row);
     renumber(owner, row);
-    m_order.clear();
+    shapeChanged();
     return taken;
 }
 
@@ -179,7 +180,7 @@ void ScriptTree::attach(std::unique_ptr<TreeNode> node, TreeNode *owner, int row
     node->m_parent = owner;
     owner->m_children.insert(owner->m_children.begin() + row, std::move(node));
     renumber(owner, row);
-    m_order.clear();
+    shapeChanged();
 }
 
 std::optional<ScriptTree::Destination> ScriptTree::destination(TreeNode *node, TreeNode *target,
@@ -330,8 +331,15 @@ void ScriptTree::reveal(TreeNode *node)
 
 void ScriptTree::changed(TreeNode *node)
 {
+    node->m_revision = ++m_revision;
     if (m_observer)
         m_observer->nodeChanged(node);
+}
+
+void ScriptTree::shapeChanged()
+{
+    m_order.clear();
+    ++m_revision;
 }
 
 void ScriptTree::ensureOrder() const
@@ -364,10 +372,18 @@ TreeNode *ScriptTree::next(const TreeNode *node) const
     return nextInSubtree(node, &m_root);
 }
 
+TreeNode *ScriptTree::nextOutside(const TreeNode *node) const
+{
+    return nextAfterSubtree(node, &m_root);
+}
+
 TreeNode *ScriptTree::nextInSubtree(const TreeNode *node, const TreeNode *top)
 {
-    if (node->hasChildren())
-        return node->child(0);
+    return node->hasChildren() ? node->child(0) : nextAfterSubtree(node, top);
+}
+
+TreeNode *ScriptTree::nextAfterSubtree(const TreeNode *node, const TreeNode *top)
+{
     for (const TreeNode *n = node; n != top; n = n->m_parent) {
         if (n->m_row + 1 < n->m_parent->childCount())
             return n->m_parent->child(n->m_row + 1);

@@ -4,6 +4,7 @@
 #include "tree/TreeNode.h"
 
 #include <QList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -55,7 +56,11 @@ public:
     void viewExpanded(TreeNode *node, bool expanded);
     // Expands every ancestor of the node.
     void reveal(TreeNode *node);
+    // After the node's caption, item or pictures changed.
     void changed(TreeNode *node);
+    // Grows at every change of the tree's shape and at every changed():
+    // what was worked out from the tree holds while the revision stays.
+    std::uint64_t revision() const { return m_revision; }
     // Before the node's caption, item or pictures change: the history keeps
     // the node as it is.
     void willChange(TreeNode *node, TreeHistory::Change change) { m_history.willChange(node, change); }
@@ -68,6 +73,8 @@ public:
     TreeNode *nodeAt(int absoluteIndex) const;
     // The node after this one in top-to-bottom order, or nullptr.
     TreeNode *next(const TreeNode *node) const;
+    // The node after the node's whole subtree in top-to-bottom order, or nullptr.
+    TreeNode *nextOutside(const TreeNode *node) const;
     // Visible (not inside a collapsed parent).
     bool isVisible(const TreeNode *node) const;
 
@@ -109,6 +116,8 @@ private:
     static bool nestsTooDeep(const TreeNode *node, const TreeNode *newParent);
     // The node after this one in top-to-bottom order inside top's subtree, or nullptr.
     static TreeNode *nextInSubtree(const TreeNode *node, const TreeNode *top);
+    // The same past the node's own subtree.
+    static TreeNode *nextAfterSubtree(const TreeNode *node, const TreeNode *top);
     // Top and every node of its subtree, in top-to-bottom order; a loop, as
     // trees may nest deeper than the stack reaches.
     template <typename Visit>
@@ -123,6 +132,7 @@ private:
     // Numbers every node in top-to-bottom order once the shape has changed,
     // so absolute indexes cost one walk per shape rather than one per query.
     void ensureOrder() const;
+    void shapeChanged();
     void attach(std::unique_ptr<TreeNode> node, TreeNode *parent, int row);
     TreeNode *visibleParent(TreeNode *owner) { return owner == &m_root ? nullptr : owner; }
     // The shape changes the history replays: the views hear of them, and
@@ -136,6 +146,7 @@ private:
 
     TreeNode m_root;
     int m_count = 0;
+    std::uint64_t m_revision = 0;
     mutable std::vector<TreeNode *> m_order; // empty when it must be found again
     TreeNode *m_selected = nullptr;
     TreeNode *m_anchor = nullptr;

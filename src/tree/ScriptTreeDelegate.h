@@ -2,14 +2,26 @@
 
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <functional>
 
-// Draws the tree's rows the standard way and tells where a row's picture and
-// caption are drawn, for hit tests.
+// Draws the tree's rows the standard way, with what a find marks, and tells
+// where a row's picture and caption are drawn, for hit tests.
 class ScriptTreeDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // What a find shows: the text marked in every caption (none when empty),
+    // and which rows are dimmed, shown only for the matches below them.
+    struct FindLook
+    {
+        QString text;
+        std::function<bool(const QModelIndex &)> dimmed;
+    };
+    void setFindLook(FindLook look) { m_find = std::move(look); }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // The picture's rectangle inside the row's option.rect.
     QRect pictureRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
@@ -18,4 +30,7 @@ public:
 
 private:
     QRect elementRect(QStyle::SubElement element, QStyleOptionViewItem option, const QModelIndex &index) const;
+    void markFoundText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    FindLook m_find;
 };

@@ -86,7 +86,7 @@ bool ScriptTreeModel::setData(const QModelIndex &index, const QVariant &value, i
     TreeHistory::Command command(m_tree.history());
     m_tree.willChange(node, TreeHistory::Change::Content);
     node->caption = caption;
-    emit dataChanged(index, index);
+    m_tree.changed(node);
     return true;
 }
 

@@ -77,6 +77,22 @@ void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode
         scrollTo(currentIndex);
 }
 
+void ScriptTreeView::showFind(ScriptTreeDelegate::FindLook look, const std::vector<TreeNode *> &filteredOut)
+{
+    m_delegate->setFindLook(std::move(look));
+    for (const QPersistentModelIndex &row : std::as_const(m_filteredOut)) {
+        if (row.isValid())
+            setRowHidden(row.row(), row.parent(), false);
+    }
+    m_filteredOut.clear();
+    for (const TreeNode *node : filteredOut) {
+        const QModelIndex index = treeModel()->indexOf(node);
+        setRowHidden(index.row(), index.parent(), true);
+        m_filteredOut.append(index);
+    }
+    viewport()->update();
+}
+
 QStyleOptionViewItem ScriptTreeView::rowOption(const QModelIndex &index) const
 {
     QStyleOptionViewItem option;

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "tree/NodeDrop.h"
+#include "tree/ScriptTreeDelegate.h"
 
 #include <QPersistentModelIndex>
 #include <QTreeView>
 #include <optional>
+#include <vector>
 
 class QMimeData;
-class ScriptTreeDelegate;
 class ScriptTreeModel;
 class TreeNode;
 
@@ -24,6 +25,10 @@ public:
 
     // Shows the given node as current and the listed nodes as selected.
     void showSelection(const TreeNode *current, const QList<TreeNode *> &selected);
+
+    // Marks what a find found, and hides the rows its filter leaves out with
+    // their subtrees; the rows it hid before show again.
+    void showFind(ScriptTreeDelegate::FindLook look, const std::vector<TreeNode *> &filteredOut);
 
     // What a point of the viewport hits, found from the rows as they are drawn.
     NodeDrop::Hit dropHitAt(const QPoint &point) const;
@@ -68,4 +73,5 @@ private:
     QPersistentModelIndex m_keyTarget;
     // Where a node drag is over the viewport, while it is.
     std::optional<QPoint> m_dragPoint;
+    QList<QPersistentModelIndex> m_filteredOut;
 };

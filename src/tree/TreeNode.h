@@ -45,6 +45,8 @@ public:
     bool hasChildren() const { return !m_children.empty(); }
     // True when this node is the given node or lies inside its subtree.
     bool isInSubtreeOf(const TreeNode *node) const;
+    // The tree's revision when the node was added or last changed.
+    std::uint64_t revision() const { return m_revision; }
 
 private:
     friend class ScriptTree;
@@ -56,4 +58,5 @@ private:
     std::vector<std::unique_ptr<TreeNode>> m_children;
     // The history step that added the node, 0 when none did.
     std::uint64_t m_bornIn = 0;
+    std::uint64_t m_revision = 0;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class ScriptTree;
+class TreeNode;
+
+// Finds the nodes whose caption, or any value of whose item's grid, holds a
+// text, ignoring case; collapsed groups are searched too. Each node's values
+// are read from its item once, through the same load a click uses, and kept
+// only as numbers into one pool of distinct texts: a converted INF file
+// repeats the same template values in every step.
+class TreeSearch
+{
+public:
+    explicit TreeSearch(const ScriptTree &tree);
+
+    // An empty text matches nothing.
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+
+    // The matches in top-to-bottom order, found again when the tree changed.
+    const std::vector<int> &matchIndexes();
+    int matchCount() { return int(matchIndexes().size()); }
+    bool isMatch(const TreeNode *node);
+    // The node or a node inside its subtree matches.
+    bool holdsMatch(const TreeNode *node);
+    // What a filter hides: the first node of each run that holds no match,
+    // nor the kept node, in top-to-bottom order; their subtrees go with them.
+    std::vector<TreeNode *> filteredOut(const TreeNode *kept);
+    // The node's place among the matches, from 1; 0 when it is none.
+    int matchNumber(const TreeNode *node);
+    // The first match at or after the node (from the top for none), wrapping
+    // around; nullptr when nothing matches.
+    TreeNode *firstFrom(const TreeNode *node);
+    // The match after or before the node, wrapping around.
+    TreeNode *next(const TreeNode *node);
+    TreeNode *previous(const TreeNode *node);
+
+    // Lets go of every value read, as when the search is closed.
+    void forget();
+
+private:
+    struct NodeValues
+    {
+        std::uint64_t revision = 0;
+        std::vector<std::uint32_t> values; // into m_pool
+    };
+    void refresh();
+    const NodeValues &valuesOf(const TreeNode *node);
+    std::uint32_t pooled(const QString &value);
+    // Where the node stands, or would stand, among the matches.
+    std::vector<int>::const_iterator lowerBound(const TreeNode *node);
+    TreeNode *matchAt(std::vector<int>::const_iterator match) const;
+
+    const ScriptTree &m_tree;
+    QString m_text;
+    QString m_folded;
+    std::unordered_map<const TreeNode *, NodeValues> m_nodes;
+    std::vector<QString> m_pool; // case-folded
+    QHash<QString, std::uint32_t> m_poolIds;
+    std::vector<int> m_matches;
+    // The tree's revision and the text the matches were found for.
+    std::uint64_t m_foundAt = 0;
+    bool m_found = false;
+};
