@@ -6,6 +6,7 @@
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --memory N      resident memory after converting N key lines
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
+#include "app/FindBar.h"
 #include "app/Unit_velbrook.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
@@ -16,9 +17,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -335,17 +338,43 @@ double fill(Shape shape, int n)
     });
 }
 
+// One keystroke in the find box over the conversion of N key lines: the
+// first, which reads every item, or one more letter of "item_1" once the
+// items were read, with or without the filter.
+enum class Keystroke { First, Next, NextFiltered };
+
+double findKeystroke(Shape shape, int n, Keystroke keystroke)
+{
+    Window w;
+    w.form.Memo_temp_area->setPlainText(infText(shape, n));
+    QApplication::processEvents();
+    w.trigger("Action_process_inf");
+    QApplication::processEvents();
+    w.form.Panel_find->open();
+    w.form.Panel_find->CheckBox_find_filter->setChecked(keystroke == Keystroke::NextFiltered);
+    QLineEdit *edit = w.form.Panel_find->Edit_find;
+    if (keystroke != Keystroke::First) {
+        edit->insert(QStringLiteral("item_1"));
+        QApplication::processEvents();
+    }
+    return timed([&] { edit->insert(keystroke == Keystroke::First ? QStringLiteral("i") : QStringLiteral("2")); });
+}
+
 const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> all = {
         {"shift", shiftClick}, {"multidelete", multiDelete}, {"delete", deleteSubtree}, {"clear", clear},
         {"indent", indent},    {"outdent", outdent},         {"drop", drop},            {"convert", conversion},
         {"copy", copy},        {"paste", paste},             {"fill", fill},
+        {"findfirst", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::First); }},
+        {"find", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::Next); }},
+        {"filter", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::NextFiltered); }},
     };
     return all;
 }
 
-const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste", "fill"};
+const QStringList Order = {"shift", "multidelete", "delete", "clear", "indent", "outdent", "drop", "convert", "copy", "paste", "fill",
+                           "findfirst", "find", "filter"};
 
 // Runs taken for both N and 2N, so that both are measured alike: a first run
 // pays for fresh memory pages, which later runs find already taken; and a

@@ -101,7 +101,7 @@ void TForm_Velbrook::showFindState()
     const bool finding = !m_search.text().isEmpty();
     Panel_find->showCount(finding && selected ? m_search.matchNumber(selected) : 0, finding ? m_search.matchCount() : 0);
     ScriptTreeDelegate::FindLook look{m_search.text(), nullptr};
-    std::vector<TreeNode *> filteredOut;
+    std::vector<int> filteredOut;
     if (isFiltering()) {
         look.dimmed = [this](const QModelIndex &index) { return !m_search.isMatch(ScriptTreeModel::nodeOf(index)); };
         filteredOut = m_search.filteredOut(selected);

@@ -1,6 +1,7 @@
 #include "tree/ScriptTreeView.h"
 
 #include "tree/ScriptTreeDelegate.h"
+#include "tree/ScriptTree.h"
 #include "tree/ScriptTreeModel.h"
 
 #include <QCoreApplication>
@@ -77,20 +78,45 @@ void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode
         scrollTo(currentIndex);
 }
 
-void ScriptTreeView::showFind(ScriptTreeDelegate::FindLook look, const std::vector<TreeNode *> &filteredOut)
+void ScriptTreeView::showFind(ScriptTreeDelegate::FindLook look, const std::vector<int> &filteredOut)
 {
     m_delegate->setFindLook(std::move(look));
-    for (const QPersistentModelIndex &row : std::as_const(m_filteredOut)) {
-        if (row.isValid())
-            setRowHidden(row.row(), row.parent(), false);
+    const ScriptTree &tree = treeModel()->tree();
+    const auto show = [this](const FilteredRow &row) {
+        if (row.index.isValid())
+            setRowHidden(row.index.row(), row.index.parent(), false);
+    };
+    // Absolute indexes hold only while the tree stays as it was.
+    if (m_filteredAt != tree.revision()) {
+        std::for_each(m_filteredOut.begin(), m_filteredOut.end(), show);
+        m_filteredOut.clear();
     }
-    m_filteredOut.clear();
-    for (const TreeNode *node : filteredOut) {
-        const QModelIndex index = treeModel()->indexOf(node);
+    // Both lists run top to bottom: a row hidden already, as most are from
+    // one letter typed to the next, is left as it is.
+    std::vector<FilteredRow> hidden;
+    hidden.reserve(filteredOut.size());
+    auto before = m_filteredOut.begin();
+    for (const int at : filteredOut) {
+        for (; before != m_filteredOut.end() && before->at < at; ++before)
+            show(*before);
+        if (before != m_filteredOut.end() && before->at == at) {
+            hidden.push_back(std::move(*before++));
+            continue;
+        }
+        const QModelIndex index = treeModel()->indexOf(tree.nodeAt(at));
         setRowHidden(index.row(), index.parent(), true);
-        m_filteredOut.append(index);
+        hidden.push_back({at, index});
     }
+    std::for_each(before, m_filteredOut.end(), show);
+    m_filteredOut = std::move(hidden);
+    m_filteredAt = tree.revision();
     viewport()->update();
+}
+
+void ScriptTreeView::reset()
+{
+    QTreeView::reset();
+    m_filteredOut.clear();
 }
 
 QStyleOptionViewItem ScriptTreeView::rowOption(const QModelIndex &index) const

@@ -27,8 +27,12 @@ public:
     void showSelection(const TreeNode *current, const QList<TreeNode *> &selected);
 
     // Marks what a find found, and hides the rows its filter leaves out with
-    // their subtrees; the rows it hid before show again.
-    void showFind(ScriptTreeDelegate::FindLook look, const std::vector<TreeNode *> &filteredOut);
+    // their subtrees, given by absolute index in top-to-bottom order; the
+    // rows it hid before show again.
+    void showFind(ScriptTreeDelegate::FindLook look, const std::vector<int> &filteredOut);
+
+    // A reset shows every row again.
+    void reset() override;
 
     // What a point of the viewport hits, found from the rows as they are drawn.
     NodeDrop::Hit dropHitAt(const QPoint &point) const;
@@ -73,5 +77,12 @@ private:
     QPersistentModelIndex m_keyTarget;
     // Where a node drag is over the viewport, while it is.
     std::optional<QPoint> m_dragPoint;
-    QList<QPersistentModelIndex> m_filteredOut;
+    // The rows a find's filter hides, in top-to-bottom order, as of a revision of the tree.
+    struct FilteredRow
+    {
+        int at; // absolute index
+        QPersistentModelIndex index;
+    };
+    std::vector<FilteredRow> m_filteredOut;
+    std::uint64_t m_filteredAt = 0;
 };

@@ -6,6 +6,7 @@
 #include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
 
+#include <QStringMatcher>
 #include <algorithm>
 
 TreeSearch::TreeSearch(const ScriptTree &tree) : m_tree(tree) {}
@@ -23,8 +24,12 @@ void TreeSearch::forget()
 {
     m_nodes = {};
     m_pool = {};
+    m_poolStarts = {};
     m_poolIds = {};
+    m_gathered = {};
+    m_gatheredStarts = {};
     m_matches = {};
+    m_gatheredKnown = false;
     m_found = false;
 }
 
@@ -34,8 +39,10 @@ std::uint32_t TreeSearch::pooled(const QString &value)
     const auto known = m_poolIds.constFind(folded);
     if (known != m_poolIds.constEnd())
         return *known;
-    const auto id = std::uint32_t(m_pool.size());
-    m_pool.push_back(folded);
+    const auto id = std::uint32_t(m_poolStarts.size());
+    m_poolStarts.push_back(int(m_pool.size()));
+    m_pool += folded;
+    m_pool += QChar(0);
     m_poolIds.insert(folded, id);
     return id;
 }
@@ -71,14 +78,9 @@ const TreeSearch::NodeValues &TreeSearch::valuesOf(const TreeNode *node)
     return known;
 }
 
-void TreeSearch::refresh()
+void TreeSearch::gatherValues()
 {
-    if (m_found && m_foundAt == m_tree.revision())
-        return;
-    m_found = true;
-    m_foundAt = m_tree.revision();
-    m_matches.clear();
-    if (m_folded.isEmpty())
+    if (m_gatheredKnown && m_gatheredAt == m_tree.revision())
         return;
     const int count = m_tree.count();
     // Entries of nodes long gone are dropped once they outnumber the tree.
@@ -91,17 +93,53 @@ void TreeSearch::refresh()
         }
         m_nodes.swap(live);
     }
-    std::vector<const NodeValues *> nodeValues(size_t(count), nullptr);
-    for (int index = 0; index < count; ++index)
-        nodeValues[size_t(index)] = &valuesOf(m_tree.nodeAt(index));
-    // Each distinct text is tested once, however many nodes hold it.
-    std::vector<char> pooledMatch(m_pool.size());
-    for (size_t id = 0; id < m_pool.size(); ++id)
-        pooledMatch[id] = m_pool[id].contains(m_folded);
+    m_gathered.clear();
+    m_gatheredStarts.resize(size_t(count) + 1);
     for (int index = 0; index < count; ++index) {
-        const std::vector<std::uint32_t> &values = nodeValues[size_t(index)]->values;
-        if (std::any_of(values.begin(), values.end(), [&](std::uint32_t id) { return pooledMatch[id] != 0; }))
-            m_matches.push_back(index);
+        m_gatheredStarts[size_t(index)] = std::uint32_t(m_gathered.size());
+        const std::vector<std::uint32_t> &values = valuesOf(m_tree.nodeAt(index)).values;
+        m_gathered.insert(m_gathered.end(), values.begin(), values.end());
+    }
+    m_gatheredStarts[size_t(count)] = std::uint32_t(m_gathered.size());
+    m_gatheredKnown = true;
+    m_gatheredAt = m_tree.revision();
+}
+
+std::vector<char> TreeSearch::pooledMatches() const
+{
+    std::vector<char> matched(m_poolStarts.size());
+    // Few texts hold what is looked for: one pass over them all beats a
+    // test of each.
+    const QStringMatcher matcher(m_folded);
+    for (qsizetype at = matcher.indexIn(m_pool); at >= 0;) {
+        const auto next = std::upper_bound(m_poolStarts.begin(), m_poolStarts.end(), int(at));
+        matched[size_t(next - m_poolStarts.begin() - 1)] = 1;
+        // On from the next text: this one is known to match.
+        if (next == m_poolStarts.end())
+            break;
+        at = matcher.indexIn(m_pool, *next);
+    }
+    return matched;
+}
+
+void TreeSearch::refresh()
+{
+    if (m_found && m_foundAt == m_tree.revision())
+        return;
+    m_found = true;
+    m_foundAt = m_tree.revision();
+    m_matches.clear();
+    // The null between texts is never part of a match.
+    if (m_folded.isEmpty() || m_folded.contains(QChar(0)))
+        return;
+    gatherValues();
+    const std::vector<char> matched = pooledMatches();
+    const auto isMatched = [&matched](std::uint32_t id) { return matched[id] != 0; };
+    for (size_t index = 0; index + 1 < m_gatheredStarts.size(); ++index) {
+        const auto first = m_gathered.begin() + m_gatheredStarts[index];
+        const auto last = m_gathered.begin() + m_gatheredStarts[index + 1];
+        if (std::any_of(first, last, isMatched))
+            m_matches.push_back(int(index));
     }
 }
 
@@ -131,23 +169,37 @@ bool TreeSearch::isMatch(const TreeNode *node)
 
 bool TreeSearch::holdsMatch(const TreeNode *node)
 {
-    // A subtree is one run of the top-to-bottom order.
-    const TreeNode *after = m_tree.nextOutside(node);
-    const int end = after ? m_tree.absoluteIndex(after) : m_tree.count();
-    const auto match = lowerBound(node);
-    return match != m_matches.end() && *match < end;
+    const int at = m_tree.absoluteIndex(node);
+    return holdsMatch(at, subtreeEnd(node, at));
 }
 
-std::vector<TreeNode *> TreeSearch::filteredOut(const TreeNode *kept)
+bool TreeSearch::holdsMatch(int first, int end)
 {
-    std::vector<TreeNode *> hidden;
-    TreeNode *node = m_tree.isEmpty() ? nullptr : m_tree.topLevel(0);
-    while (node) {
-        if (holdsMatch(node) || (kept && kept->isInSubtreeOf(node))) {
-            node = m_tree.next(node);
+    const std::vector<int> &matches = matchIndexes();
+    const auto match = std::lower_bound(matches.begin(), matches.end(), first);
+    return match != matches.end() && *match < end;
+}
+
+int TreeSearch::subtreeEnd(const TreeNode *node, int at) const
+{
+    // A subtree is one run of the top-to-bottom order.
+    if (!node->hasChildren())
+        return at + 1;
+    const TreeNode *after = m_tree.nextOutside(node);
+    return after ? m_tree.absoluteIndex(after) : m_tree.count();
+}
+
+std::vector<int> TreeSearch::filteredOut(const TreeNode *kept)
+{
+    std::vector<int> hidden;
+    const int keptAt = kept ? m_tree.absoluteIndex(kept) : -1;
+    for (int at = 0; at < m_tree.count();) {
+        const int end = subtreeEnd(m_tree.nodeAt(at), at);
+        if (holdsMatch(at, end) || (keptAt >= at && keptAt < end)) {
+            ++at;
         } else {
-            hidden.push_back(node);
-            node = m_tree.nextOutside(node);
+            hidden.push_back(at);
+            at = end;
         }
     }
     return hidden;

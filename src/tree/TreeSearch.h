@@ -29,9 +29,10 @@ public:
     bool isMatch(const TreeNode *node);
     // The node or a node inside its subtree matches.
     bool holdsMatch(const TreeNode *node);
-    // What a filter hides: the first node of each run that holds no match,
-    // nor the kept node, in top-to-bottom order; their subtrees go with them.
-    std::vector<TreeNode *> filteredOut(const TreeNode *kept);
+    // What a filter hides: the absolute index of the first node of each run
+    // that holds no match, nor the kept node, in top-to-bottom order; their
+    // subtrees go with them.
+    std::vector<int> filteredOut(const TreeNode *kept);
     // The node's place among the matches, from 1; 0 when it is none.
     int matchNumber(const TreeNode *node);
     // The first match at or after the node (from the top for none), wrapping
@@ -51,8 +52,16 @@ private:
         std::vector<std::uint32_t> values; // into m_pool
     };
     void refresh();
+    // Every node's values in top-to-bottom order, read again where stale.
+    void gatherValues();
     const NodeValues &valuesOf(const TreeNode *node);
     std::uint32_t pooled(const QString &value);
+    // Which pooled texts hold the text: one scan of them all.
+    std::vector<char> pooledMatches() const;
+    // A match stands from first up to, not including, end.
+    bool holdsMatch(int first, int end);
+    // The absolute index after the subtree of the node at the absolute index.
+    int subtreeEnd(const TreeNode *node, int at) const;
     // Where the node stands, or would stand, among the matches.
     std::vector<int>::const_iterator lowerBound(const TreeNode *node);
     TreeNode *matchAt(std::vector<int>::const_iterator match) const;
@@ -61,8 +70,17 @@ private:
     QString m_text;
     QString m_folded;
     std::unordered_map<const TreeNode *, NodeValues> m_nodes;
-    std::vector<QString> m_pool; // case-folded
+    // The distinct texts, case-folded, one after another, each followed by
+    // a null, with where each starts.
+    QString m_pool;
+    std::vector<int> m_poolStarts;
     QHash<QString, std::uint32_t> m_poolIds;
+    // The values of the node at each absolute index run from its start to
+    // the next node's, all in one array: the search reads it straight through.
+    std::vector<std::uint32_t> m_gathered;
+    std::vector<std::uint32_t> m_gatheredStarts;
+    std::uint64_t m_gatheredAt = 0;
+    bool m_gatheredKnown = false;
     std::vector<int> m_matches;
     // The tree's revision and the text the matches were found for.
     std::uint64_t m_foundAt = 0;
