@@ -142,8 +142,15 @@ QRect ScriptTreeView::expandButtonRect(const QModelIndex &index) const
 QModelIndex ScriptTreeView::lastVisibleRow(const QModelIndex &index) const
 {
     QModelIndex last = index;
-    while ((!last.isValid() || isExpanded(last)) && model()->rowCount(last) > 0)
-        last = model()->index(model()->rowCount(last) - 1, 0, last);
+    while (!last.isValid() || isExpanded(last)) {
+        // Rows a find's filter hides are not drawn.
+        int row = model()->rowCount(last) - 1;
+        while (row >= 0 && isRowHidden(row, last))
+            --row;
+        if (row < 0)
+            break;
+        last = model()->index(row, 0, last);
+    }
     return last;
 }
 

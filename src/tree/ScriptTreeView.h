@@ -60,7 +60,7 @@ private:
     ScriptTreeModel *treeModel() const;
     QStyleOptionViewItem rowOption(const QModelIndex &index) const;
     QRect expandButtonRect(const QModelIndex &index) const;
-    // The lowest visible row of the index's subtree (of the whole tree for an
+    // The lowest row drawn of the index's subtree (of the whole tree for an
     // invalid index), or an invalid index when there is none.
     QModelIndex lastVisibleRow(const QModelIndex &index) const;
     QByteArray dragToken() const;

@@ -8,6 +8,7 @@
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
 #include "TreeState.h"
+#include "app/FindBar.h"
 #include "app/Unit_velbrook.h"
 #include "base/AppError.h"
 #include "items/ItemTree.h"
@@ -19,6 +20,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QClipboard>
 #include <QMessageBox>
@@ -46,6 +48,16 @@ QMessageBox::StandardButton randomButton(QRandomGenerator &random, const QMessag
             buttons << button;
     }
     return buttons.isEmpty() ? QMessageBox::NoButton : buttons.at(int(random.bounded(quint32(buttons.size()))));
+}
+
+// The item's texts as a grid shows them, with the XML's escapes read.
+QString unescaped(QString xml)
+{
+    return xml.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
 // The tree as it stood at one moment. Pointers of nodes removed since are
@@ -170,7 +182,7 @@ private:
     enum class Op {
         AddGroup, AddChildGroup, AddNode, AddChildNode, ToGroup, ToStep, Write, EditCell, TypeCell, Click, Key,
         Expand, Delete, MultiDelete, Indent, Outdent, Move, Drop, Copy, Paste, Convert, ToolButton, Undo, Redo,
-        KeyMove, Fill
+        KeyMove, Fill, Find, FindNext, FilterToggle
     };
     struct OpEntry
     {
@@ -225,6 +237,12 @@ private:
     Expected replay(Op op, const Snapshot &before);
     Expected keyMove(const Snapshot &before);
     Expected fill(const Snapshot &before);
+    Expected find(const Snapshot &before);
+    Expected findNext(const Snapshot &before);
+    Expected filterToggle();
+    // What a find may do: select a match as a click would, nothing else.
+    Expected findExpected(const Snapshot &before);
+    bool isFiltering() const;
 
     TForm_Velbrook &m_form;
     QRandomGenerator m_random;
@@ -268,6 +286,8 @@ const RandomWalk::OpEntry &RandomWalk::chooseOp(const Snapshot &before)
         {Op::Convert, "Convert", 3, true},
         {Op::Undo, "Undo", 6, false},              {Op::Redo, "Redo", 4, false},
         {Op::KeyMove, "KeyMove", 5, false},        {Op::Fill, "Fill", 4, false},
+        {Op::Find, "Find", 3, false},              {Op::FindNext, "FindNext", 3, false},
+        {Op::FilterToggle, "FilterToggle", 2, false},
     };
     // Keeps the tree to a size that stays quick to check.
     const bool large = before.order.size() >= 40;
@@ -558,6 +578,12 @@ Expected RandomWalk::perform(Op op, const Snapshot &before)
         return keyMove(before);
     case Op::Fill:
         return fill(before);
+    case Op::Find:
+        return find(before);
+    case Op::FindNext:
+        return findNext(before);
+    case Op::FilterToggle:
+        return filterToggle();
     }
     Q_UNREACHABLE();
 }
@@ -585,6 +611,11 @@ QString RandomWalk::snapshot(Snapshot &s) const
             const QModelIndex index = model->index(row, 0, parentIndex);
             if (ScriptTreeModel::nodeOf(index) != node || model->parent(index) != parentIndex)
                 return QStringLiteral("the model's index of node %1 is wrong").arg(here);
+            if (m_form.TreeView1->isRowHidden(row, parentIndex) && !isFiltering())
+                return QStringLiteral("node %1 is hidden with no filter on").arg(here);
+            if (m_form.TreeView1->isRowHidden(row, parentIndex)
+                && node->caption.contains(m_form.Panel_find->Edit_find->text(), Qt::CaseInsensitive))
+                return QStringLiteral("node %1 matches but the filter hides it").arg(here);
             if (node->hasChildren() && m_form.TreeView1->isExpanded(index) != node->expanded)
                 return QStringLiteral("node %1 is %2 but the view shows it otherwise")
                     .arg(here, node->expanded ? "expanded" : "collapsed");
@@ -617,6 +648,11 @@ QString RandomWalk::snapshot(Snapshot &s) const
     s.gridDirty = m_form.grid().isDirty();
     if (s.selected && !seen.contains(s.selected))
         return QStringLiteral("the selected node is not in the tree");
+    for (TreeNode *node = s.selected; node; node = node->parent()) {
+        const QModelIndex index = model->indexOf(node);
+        if (m_form.TreeView1->isRowHidden(index.row(), index.parent()))
+            return QStringLiteral("the filter hides the selected node or a parent of it");
+    }
     for (TreeNode *listed : s.selectionList) {
         if (!seen.contains(listed))
             return QStringLiteral("the selection list holds a node that is not in the tree");
@@ -726,9 +762,16 @@ QPoint RandomWalk::pointBelowLastRow()
 {
     ScriptTreeView *view = m_form.TreeView1;
     const QAbstractItemModel *model = view->model();
-    QModelIndex last = model->index(model->rowCount() - 1, 0);
-    while (last.isValid() && view->isExpanded(last) && model->rowCount(last) > 0)
-        last = model->index(model->rowCount(last) - 1, 0, last);
+    // The last row of each level that the filter leaves shown.
+    const auto lastShown = [view, model](const QModelIndex &parent) {
+        int row = model->rowCount(parent) - 1;
+        while (row >= 0 && view->isRowHidden(row, parent))
+            --row;
+        return model->index(row, 0, parent);
+    };
+    QModelIndex last = lastShown(QModelIndex());
+    while (last.isValid() && view->isExpanded(last) && lastShown(last).isValid())
+        last = lastShown(last);
     if (!last.isValid())
         return QPoint(view->viewport()->width() / 2, 12);
     view->scrollTo(last);
@@ -903,6 +946,92 @@ Expected RandomWalk::fill(const Snapshot &before)
         }
         return {};
     };
+    return expected;
+}
+
+bool RandomWalk::isFiltering() const
+{
+    return m_form.Panel_find->CheckBox_find_filter->isChecked() && !m_form.Panel_find->Edit_find->text().isEmpty();
+}
+
+Expected RandomWalk::findExpected(const Snapshot &before)
+{
+    Expected expected;
+    expected.writesSelected = before.gridDirty;
+    const QString text = m_form.Panel_find->Edit_find->text();
+    expected.check = [this, text](const Snapshot &before, const Snapshot &after) -> QString {
+        const bool unmatched = m_form.Panel_find->Label_find_count->text() == QLatin1String("No matches");
+        for (TreeNode *node : after.order) {
+            if (unmatched && node->caption.contains(text, Qt::CaseInsensitive))
+                return QStringLiteral("no match reported, yet node %1 has \"%2\" in its caption")
+                    .arg(position(after, node), text);
+        }
+        if (text.isEmpty())
+            return after.selected == before.selected ? QString() : QStringLiteral("the selection moved without a text");
+        // Typed letter by letter, the text's beginning may have matched where the whole does not.
+        const QString held = unmatched ? text.left(1) : text;
+        if (unmatched && after.selected == before.selected)
+            return {};
+        if (!after.selected || !(after.selected->caption.contains(held, Qt::CaseInsensitive)
+                                 || unescaped(after.xml.value(after.selected)).contains(held, Qt::CaseInsensitive)))
+            return QStringLiteral("the selected node does not hold \"%1\"").arg(held);
+        if (after.selectionList != QList<TreeNode *>{after.selected})
+            return QStringLiteral("a match is not selected alone");
+        for (TreeNode *parent = after.selected->parent(); parent; parent = parent->parent()) {
+            if (!parent->expanded)
+                return QStringLiteral("a parent of the match stays closed");
+        }
+        return {};
+    };
+    return expected;
+}
+
+Expected RandomWalk::find(const Snapshot &before)
+{
+    // Part of a caption as a rule, now and then a text that is nowhere.
+    QString text = QStringLiteral("zq%1").arg(below(10));
+    if (const TreeNode *node = anyOf(before.order); node && below(5) > 0 && !node->caption.isEmpty()) {
+        const int from = below(int(node->caption.size()));
+        text = node->caption.mid(from, 1 + below(4));
+        if (below(2))
+            text = text.toUpper();
+        // Typed as keys: printable ASCII only.
+        text.removeIf([](QChar c) { return c.unicode() < 32 || c.unicode() > 126; });
+    }
+    note(QStringLiteral("\"%1\"").arg(text));
+    if (!focusTree())
+        return findExpected(before);
+    QTest::keyClick(m_form.TreeView1, Qt::Key_F, Qt::ControlModifier);
+    // Ctrl+F selects what the box held: typing replaces it.
+    QTest::keyClicks(m_form.Panel_find->Edit_find, text);
+    return findExpected(before);
+}
+
+Expected RandomWalk::findNext(const Snapshot &before)
+{
+    QLineEdit *edit = m_form.Panel_find->Edit_find;
+    if (!m_form.Panel_find->isVisible() || edit->text().isEmpty()) {
+        Expected expected;
+        expected.viewFollows = false;
+        return expected;
+    }
+    const Qt::Key key = below(2) ? Qt::Key_Return : Qt::Key_F3;
+    const Qt::KeyboardModifiers modifiers = below(2) ? Qt::ShiftModifier : Qt::NoModifier;
+    note(QStringLiteral("%1%2").arg(modifiers == Qt::ShiftModifier ? "Shift+" : "", key == Qt::Key_F3 ? "F3" : "Enter"));
+    edit->setFocus();
+    QTest::keyClick(edit, key, modifiers);
+    return findExpected(before);
+}
+
+Expected RandomWalk::filterToggle()
+{
+    Expected expected;
+    expected.viewFollows = false;
+    QCheckBox *filter = m_form.Panel_find->CheckBox_find_filter;
+    if (!m_form.Panel_find->isVisible())
+        return expected;
+    note(filter->isChecked() ? QStringLiteral("off") : QStringLiteral("on"));
+    QTest::mouseClick(filter, Qt::LeftButton, {}, filter->rect().center());
     return expected;
 }
 
