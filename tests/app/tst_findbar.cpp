@@ -32,6 +32,7 @@ private slots:
     void commandsWorkOnTheRealTreeWhileFiltered();
     void escClearsThenCloses();
     void findBoxKeepsItsOwnPaste();
+    void matchesAreMarkedAndHoldersDimmed();
 
 private:
     void convert(const QString &text)
@@ -248,6 +249,27 @@ void TestFindBar::findBoxKeepsItsOwnPaste()
     QCOMPARE(bar()->Edit_find->text(), QStringLiteral("beta"));
     QCOMPARE(m_window->tree().count(), nodes);
     QCOMPARE(m_window->tree().selected()->caption, QStringLiteral("first:beta"));
+}
+
+void TestFindBar::matchesAreMarkedAndHoldersDimmed()
+{
+    const auto row = [this](const QString &caption) {
+        return m_window->TreeView1->viewport()->grab(m_window->TreeView1->visualRect(indexOf(caption))).toImage();
+    };
+    const QImage beta = row(QStringLiteral("first:beta"));
+    const QImage second = row(QStringLiteral("second"));
+    // Both steps of "first" match; the search selects the first of them.
+    openAndType(QStringLiteral("FIRST:"));
+    QCOMPARE(m_window->tree().selected()->caption, QStringLiteral("first:alpha"));
+    QVERIFY(row(QStringLiteral("first:beta")) != beta);
+    QCOMPARE(row(QStringLiteral("second")), second);
+
+    // "second" holds the match "gamma" but does not match itself.
+    bar()->Edit_find->selectAll();
+    QTest::keyClicks(bar()->Edit_find, QStringLiteral("gamma"));
+    const QImage holder = row(QStringLiteral("second"));
+    clickFilter();
+    QVERIFY(row(QStringLiteral("second")) != holder);
 }
 
 QTEST_MAIN(TestFindBar)
