@@ -335,8 +335,10 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
 void TForm_Velbrook::syncViews()
 {
     m_gridModel->refresh();
-    TreeView1->showSelection(m_document.tree().selected(), m_document.tree().selectionList());
+    // Rows the filter hides first: the view then lays its rows out once, as
+    // it scrolls to the selected node.
     showFindState();
+    TreeView1->showSelection(m_document.tree().selected(), m_document.tree().selectionList());
 }
 
 void TForm_Velbrook::FormCreate()

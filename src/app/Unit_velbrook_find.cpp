@@ -97,6 +97,8 @@ void TForm_Velbrook::keepSelectionToFilter()
 
 void TForm_Velbrook::showFindState()
 {
+    // Rows can be hidden only once the views show the tree again after many changes.
+    m_treeModel->catchUp();
     const TreeNode *selected = m_document.tree().selected();
     const bool finding = !m_search.text().isEmpty();
     Panel_find->showCount(finding && selected ? m_search.matchNumber(selected) : 0, finding ? m_search.matchCount() : 0);
