@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <utility>
 
 // Rows of the item's fields in the property grid; their labels double as
 // the item XML's element names.
@@ -28,7 +29,9 @@ enum class ItemKind { Group = 1, Step = 2, Type3 = 3 };
 
 inline QString itemTypeCode(ItemKind kind)
 {
-    return QString::number(int(kind));
+    // Static texts: every load asks for codes.
+    static const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    return codes[int(kind) - int(ItemKind::Group)];
 }
 
 // The property grid's cells as plain data: 3 columns by 26 rows of text.
@@ -52,6 +55,7 @@ public:
 
     const QString &cell(int column, int row) const { return m_cells[index(column, row)]; }
     void setCell(int column, int row, const QString &text) { m_cells[index(column, row)] = text; }
+    void setCell(int column, int row, QString &&text) { m_cells[index(column, row)] = std::move(text); }
 
     const QString &field(int row) const { return cell(ValueColumn, row); }
     void setField(int row, const QString &text) { setCell(ValueColumn, row, text); }
