@@ -39,7 +39,9 @@ bool isNameChar(char16_t u)
 // The parse drops a text of spaces alone, any of Unicode's spaces.
 bool isBlank(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    // Most texts fail at their first character.
+    return (text.isEmpty() || text.front().isSpace())
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // The parse refuses longer names.
