@@ -4,10 +4,20 @@
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
 namespace ItemCodec {
+
+namespace {
+// Made once: a view of a literal counts its characters where it is made.
+const QStringView ItemTypeName = u"ItemType";
+const QStringView SkipName = u"Skip";
+const QStringView ParameterName = u"Parameter";
+const QStringView ContentName = u"Content";
+const QStringView DescriptionName = u"Description";
+} // namespace
 
 std::optional<int> readCode(const QString &text)
 {
@@ -19,9 +29,23 @@ std::optional<int> readCode(const QString &text)
 
 namespace {
 
-// The write's text, built or compared as Out takes it; returns the caption.
-template<typename Out>
-std::optional<QString> writeItem(const PropertyGrid &grid, Out &xml)
+// The most characters writeItem writes for the grid.
+qsizetype itemBound(const PropertyGrid &grid)
+{
+    using ItemXml::TextWriter;
+    qsizetype bound = qsizetype(sizeof("<Item></Item><Parameter></Parameter>"));
+    for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row)
+        bound += TextWriter::textElementBound(grid.cell(PropertyGrid::LabelColumn, row).size(), grid.field(row).size());
+    for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
+        bound += 2 * grid.cell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot)).size() + 5
+               + TextWriter::textElementBound(ContentName.size(), grid.slotContent(slot).size())
+               + TextWriter::textElementBound(DescriptionName.size(), grid.slotDescription(slot).size());
+    }
+    return bound;
+}
+
+// The write's text, into room of itemBound characters; returns the caption.
+std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &xml)
 {
     // Written straight as text: the same bytes a DOM would save, at a fraction of the cost.
     xml += QLatin1String("<Item>");
@@ -29,7 +53,7 @@ std::optional<QString> writeItem(const PropertyGrid &grid, Out &xml)
         const QString &label = grid.cell(PropertyGrid::LabelColumn, row);
         if (label.isEmpty())
             break;
-        ItemXml::appendTextElement(xml, label, grid.field(row));
+        xml.textElement(label, grid.field(row));
     }
     std::optional<QString> caption;
     switch (readCode(grid.field(FieldRow::ItemType)).value_or(-1)) {
@@ -40,14 +64,14 @@ std::optional<QString> writeItem(const PropertyGrid &grid, Out &xml)
         xml += QLatin1String("<Parameter>");
         for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
             const QString &slotName = grid.cell(PropertyGrid::LabelColumn, PropertyGrid::slotRow(slot));
-            xml += QLatin1Char('<');
+            xml += u'<';
             xml += slotName;
-            xml += QLatin1Char('>');
-            ItemXml::appendTextElement(xml, u"Content", grid.slotContent(slot));
-            ItemXml::appendTextElement(xml, u"Description", grid.slotDescription(slot));
+            xml += u'>';
+            xml.textElement(ContentName, grid.slotContent(slot));
+            xml.textElement(DescriptionName, grid.slotDescription(slot));
             xml += QLatin1String("</");
             xml += slotName;
-            xml += QLatin1Char('>');
+            xml += u'>';
         }
         xml += QLatin1String("</Parameter>");
         caption = grid.field(FieldRow::Description);
@@ -68,16 +92,16 @@ WrittenItem write(PropertyGrid &grid, const QString &previous)
 {
     grid.clearDirty();
     GridLayouts::applyStepLayout(grid);
-    if (!previous.isEmpty()) {
-        ItemXml::TextMatch match(previous);
-        const std::optional<QString> caption = writeItem(grid, match);
-        if (match.matchesWhole())
-            return {previous, caption};
-    }
-    WrittenItem item;
-    item.xml.reserve(1024);
-    item.caption = writeItem(grid, item.xml);
-    return item;
+    // Built on the stack, then compared with the previous text and copied
+    // once, at its size: most items fit, and a string grown piece by piece
+    // pays a call for every piece.
+    QVarLengthArray<char16_t, 4096> room(itemBound(grid));
+    ItemXml::TextWriter xml(room.data());
+    std::optional<QString> caption = writeItem(grid, xml);
+    const QStringView text(room.data(), xml.at() - room.data());
+    if (text == previous)
+        return {previous, std::move(caption)};
+    return {text.toString(), std::move(caption)};
 }
 
 namespace {
@@ -151,8 +175,8 @@ void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
              ++row) {
             if (!containsPart(grid.cell(PropertyGrid::LabelColumn, row), slotName))
                 continue;
-            grid.setCell(PropertyGrid::ValueColumn, row, slot.find(u"Description").text());
-            grid.setCell(PropertyGrid::ContentColumn, row, slot.find(u"Content").text());
+            grid.setCell(PropertyGrid::ValueColumn, row, slot.find(DescriptionName).text());
+            grid.setCell(PropertyGrid::ContentColumn, row, slot.find(ContentName).text());
             break;
         }
     }
@@ -174,7 +198,7 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
         return false;
 
     // Clear first, so no value of the previously shown item leaks into this one.
-    const ItemCodes codes{root.find(u"ItemType").text(), root.find(u"Skip").textOnly()};
+    const ItemCodes codes{root.find(ItemTypeName).text(), root.find(SkipName).textOnly()};
     GridLayouts::clearValueCells(grid);
     if (containsPart(codes.itemType, itemTypeCode(ItemKind::Group)))
         retype(ItemKind::Group, codes);
@@ -186,7 +210,7 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     const FieldLabels labels = fieldLabels(grid);
     for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, labels, child);
-        if (containsPart(child.name(), u"Parameter"))
+        if (containsPart(child.name(), ParameterName))
             parameterPass(grid, child);
     }
     return true;

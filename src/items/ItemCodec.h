@@ -19,7 +19,7 @@ struct WrittenItem
 // The write: clears the marker, lays the step layout over the grid and builds
 // the item from its labelled rows (and the slots for a step). A character
 // that XML cannot carry is written as U+FFFD. When the text written would be
-// exactly previous, the item's text is previous itself, not built again.
+// exactly previous, the item's text is previous itself, not a copy.
 WrittenItem write(PropertyGrid &grid, const QString &previous = QString());
 
 // The item's ItemType and Skip texts, as the load read them.

@@ -4,29 +4,44 @@
 #include "items/ItemNesting.h"
 #include "items/ItemXml.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
 
-const QString TextName = QStringLiteral("#text");
+// The characters of names read straight: which may start a name, and which
+// may stand in one. Looked up, as names make up much of an item's text.
+enum NameCharacter : unsigned char { NotInName, InName, StartsName };
 
-bool isNameStart(QChar c)
+constexpr std::array<unsigned char, 128> NameCharacters = [] {
+    std::array<unsigned char, 128> table{};
+    for (char16_t u = 0; u < table.size(); ++u) {
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_')
+            table[u] = StartsName;
+        else if ((u >= u'0' && u <= u'9') || u == u'.' || u == u'-')
+            table[u] = InName;
+    }
+    return table;
+}();
+
+bool isNameStart(char16_t u)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_';
+    return u < NameCharacters.size() && NameCharacters[u] == StartsName;
 }
 
-bool isNameChar(QChar c)
+bool isNameChar(char16_t u)
 {
-    const char16_t u = c.unicode();
-    return isNameStart(c) || (u >= u'0' && u <= u'9') || u == u'.' || u == u'-';
+    return u < NameCharacters.size() && NameCharacters[u] != NotInName;
 }
 
 // The parse drops a text of spaces alone, any of Unicode's spaces.
 bool isBlank(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    // Most texts fail at their first character.
+    return (text.isEmpty() || text.front().isSpace())
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // The parse refuses longer names.
@@ -130,9 +145,11 @@ private:
     QStringView readName()
     {
         const qsizetype start = m_at;
-        if (m_at < m_text.size() && isNameStart(m_text.at(m_at))) {
+        const char16_t *const text = m_text.utf16();
+        const qsizetype size = m_text.size();
+        if (m_at < size && isNameStart(text[m_at])) {
             ++m_at;
-            while (m_at < m_text.size() && isNameChar(m_text.at(m_at)))
+            while (m_at < size && isNameChar(text[m_at]))
                 ++m_at;
         }
         return m_at - start > LongestName ? QStringView() : m_text.mid(start, m_at - start);
@@ -148,7 +165,11 @@ private:
         if (name.isEmpty())
             return false;
         const int index = int(m_tree.m_elements.size());
-        m_tree.m_elements.push_back({begin, 0, -1, int(name.size())});
+        // Field by field: a whole element built apart and copied in stalls
+        // on the stores that built it.
+        Element &element = m_tree.m_elements.emplace_back();
+        element.begin = begin;
+        element.nameLength = int(name.size());
         if (!m_open.empty()) {
             Open &parent = m_open.back();
             if (parent.lastChild >= 0)
@@ -159,11 +180,11 @@ private:
         if (!empty && (m_at >= m_text.size() || m_text[m_at] != u'>'))
             return false;
         // Refused as the DOM's reading refuses it, once the tag is whole.
-        if (m_open.size() >= size_t(ItemNesting::DeepestElement))
+        if (m_open.size() >= ItemNesting::DeepestElement)
             throw AppError(ItemNesting::tooDeepXml());
         if (empty) {
             m_at += 2;
-            m_tree.m_elements[size_t(index)].end = int(m_at);
+            element.end = int(m_at);
             return true;
         }
         ++m_at;
@@ -175,16 +196,21 @@ private:
     {
         if (m_open.empty())
             return false;
-        const Open open = m_open.back();
-        m_at += 2;
+        const Open &open = m_open.back();
         // "<name></name>" saves back as "<name/>".
-        const QStringView name = readName();
-        const QStringView openName = m_tree.nameOf(open.element);
-        // Compared here: names are too short for the library's comparison to pay for its call.
-        const bool sameName = std::equal(name.begin(), name.end(), openName.begin(), openName.end());
-        if (!sameName || (open.lastChild < 0 && !open.holdsText) || m_at >= m_text.size() || m_text.at(m_at) != u'>')
+        if (open.lastChild < 0 && !open.holdsText)
             return false;
-        m_tree.m_elements[size_t(open.element)].end = int(++m_at);
+        m_at += 2;
+        // The open element's name and ">": ">" ends any name, so a name read
+        // here would be that name. Compared here: names are too short for
+        // the library's comparison to pay for its call.
+        const QStringView openName = m_tree.nameOf(open.element);
+        const qsizetype nameEnd = m_at + openName.size();
+        if (nameEnd >= m_text.size() || !std::equal(openName.begin(), openName.end(), m_text.begin() + m_at)
+            || m_text[nameEnd] != u'>')
+            return false;
+        m_at = nameEnd + 1;
+        m_tree.m_elements[size_t(open.element)].end = int(m_at);
         m_open.pop_back();
         return true;
     }
@@ -197,13 +223,17 @@ private:
         const qsizetype begin = m_at;
         bool escaped = false;
         bool unusual = false;
-        const QChar *const text = m_text.data();
+        const char16_t *const text = m_text.utf16();
         const qsizetype size = m_text.size();
-        for (; m_at < size && text[m_at] != u'<'; ++m_at) {
-            const char16_t c = text[m_at].unicode();
-            // What the write escapes or cannot carry is looked at closely; the rest passes.
-            if (c >= 0x20 && c < 0xD800 && c != u'&' && c != u'>')
+        // Below "@": the characters the write escapes or cannot carry, and the "<" that ends the text.
+        constexpr quint64 Marked = 0xFFFFFFFFull | (1ull << u'&') | (1ull << u'<') | (1ull << u'>');
+        for (; m_at < size; ++m_at) {
+            const char16_t c = text[m_at];
+            // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
+            if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
                 continue;
+            if (c == u'<')
+                break;
             unusual = true;
             escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
         }
@@ -222,9 +252,10 @@ private:
             const std::optional<QString> value = unescaped(run);
             if (!value || isBlank(*value))
                 return false;
-            QString again;
-            ItemXml::appendEscaped(again, *value);
-            if (again != run)
+            QVarLengthArray<char16_t, 256> again(ItemXml::TextWriter::escapedBound(value->size()));
+            ItemXml::TextWriter writer(again.data());
+            writer.escaped(*value);
+            if (QStringView(again.data(), writer.at() - again.data()) != run)
                 return false;
         }
         m_open.back().holdsText = true;
@@ -235,7 +266,8 @@ private:
     QStringView m_text;
     const bool m_literalAmpersands;
     qsizetype m_at = 0;
-    std::vector<Open> m_open;
+    // Room for an item's depth without taking memory for it.
+    QVarLengthArray<Open, 16> m_open;
 };
 
 ItemTree ItemTree::parse(const QString &text, Ampersand ampersand)
@@ -294,29 +326,6 @@ QStringView ItemTree::keep(const QString &text)
     return m_kept.back();
 }
 
-QStringView ItemTree::nameOf(int element) const
-{
-    const Element &e = m_elements[size_t(element)];
-    return QStringView(m_source).mid(e.begin + 1, e.nameLength);
-}
-
-bool ItemTree::holdsElements(int element) const
-{
-    const size_t next = size_t(element) + 1;
-    return next < m_elements.size() && m_elements[next].begin < m_elements[size_t(element)].end;
-}
-
-QStringView ItemTree::textRunOf(int element) const
-{
-    const Element &e = m_elements[size_t(element)];
-    const qsizetype nameLength = e.nameLength;
-    const qsizetype tagEnd = e.begin + 1 + nameLength;
-    if (m_source.at(tagEnd) == u'/' || holdsElements(element))
-        return QStringView();
-    const qsizetype runBegin = tagEnd + 1;
-    return QStringView(m_source).mid(runBegin, e.end - (nameLength + 3) - runBegin);
-}
-
 ItemTree::Node ItemTree::root() const
 {
     return Node(this, 0);
@@ -342,44 +351,6 @@ QDomDocument ItemTree::domDocument() const
     return ItemXml::parse(m_literalAmpersands ? withEscapedAmpersands(m_source) : m_source);
 }
 
-bool ItemTree::Node::isElement() const
-{
-    if (!m_tree)
-        return false;
-    return straight() ? !m_isText : domEntry().kind == Kind::Element;
-}
-
-QStringView ItemTree::Node::name() const
-{
-    if (!m_tree)
-        return QStringView();
-    if (!straight())
-        return domEntry().name;
-    return m_isText ? QStringView(TextName) : m_tree->nameOf(m_index);
-}
-
-ItemTree::Node ItemTree::Node::firstChild() const
-{
-    if (!m_tree)
-        return Node();
-    if (!straight())
-        return at(domEntry().firstChild);
-    if (m_isText)
-        return Node();
-    if (m_tree->holdsElements(m_index))
-        return Node(m_tree, m_index + 1);
-    return m_tree->textRunOf(m_index).isNull() ? Node() : Node(m_tree, m_index, true);
-}
-
-ItemTree::Node ItemTree::Node::nextSibling() const
-{
-    if (!m_tree)
-        return Node();
-    if (!straight())
-        return at(domEntry().nextSibling);
-    return m_isText ? Node() : at(m_tree->m_elements[size_t(m_index)].nextSibling);
-}
-
 int ItemTree::Node::childCount() const
 {
     int count = 0;
@@ -391,7 +362,9 @@ int ItemTree::Node::childCount() const
 ItemTree::Node ItemTree::Node::find(QStringView childName) const
 {
     for (Node child = firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.name() == childName)
+        // Compared here: names are too short for the library's comparison to pay for its call.
+        const QStringView name = child.name();
+        if (child.isElement() && std::equal(name.begin(), name.end(), childName.begin(), childName.end()))
             return child;
     }
     return Node();
@@ -421,7 +394,7 @@ std::optional<QString> ItemTree::Node::textOnly() const
 QString ItemTree::Node::text() const
 {
     if (std::optional<QString> content = textOnly())
-        return *content;
+        return std::move(*content);
     throw AppError(QStringLiteral("Element \"%1\" does not hold text only").arg(name()));
 }
 

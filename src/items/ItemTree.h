@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QString>
 #include <QStringView>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -84,8 +83,9 @@ private:
     std::vector<Element> m_elements;
     QDomDocument m_dom;
     std::vector<DomEntry> m_domEntries;
-    // Names and values of the DOM's nodes.
-    std::deque<QString> m_kept;
+    // Names and values of the DOM's nodes; a view keeps to a string's
+    // characters, which stay where they are when the string moves.
+    std::vector<QString> m_kept;
 };
 
 // A node of an ItemTree, valid while its tree is; the null node stands for a
@@ -125,3 +125,67 @@ private:
     int m_index = -1;
     bool m_isText = false;
 };
+
+// The straight reading's steps are inline: the load walks every element of
+// every item through them.
+
+inline QStringView ItemTree::nameOf(int element) const
+{
+    const Element &e = m_elements[size_t(element)];
+    return QStringView(m_source.constData() + e.begin + 1, e.nameLength);
+}
+
+inline bool ItemTree::holdsElements(int element) const
+{
+    const size_t next = size_t(element) + 1;
+    return next < m_elements.size() && m_elements[next].begin < m_elements[size_t(element)].end;
+}
+
+inline QStringView ItemTree::textRunOf(int element) const
+{
+    const Element &e = m_elements[size_t(element)];
+    const qsizetype nameLength = e.nameLength;
+    const qsizetype tagEnd = e.begin + 1 + nameLength;
+    if (m_source.constData()[tagEnd] == u'/' || holdsElements(element))
+        return QStringView();
+    const qsizetype runBegin = tagEnd + 1;
+    return QStringView(m_source.constData() + runBegin, e.end - (nameLength + 3) - runBegin);
+}
+
+inline bool ItemTree::Node::isElement() const
+{
+    if (!m_tree)
+        return false;
+    return straight() ? !m_isText : domEntry().kind == Kind::Element;
+}
+
+inline QStringView ItemTree::Node::name() const
+{
+    if (!m_tree)
+        return QStringView();
+    if (!straight())
+        return domEntry().name;
+    return m_isText ? QStringView(u"#text") : m_tree->nameOf(m_index);
+}
+
+inline ItemTree::Node ItemTree::Node::firstChild() const
+{
+    if (!m_tree)
+        return Node();
+    if (!straight())
+        return at(domEntry().firstChild);
+    if (m_isText)
+        return Node();
+    if (m_tree->holdsElements(m_index))
+        return Node(m_tree, m_index + 1);
+    return m_tree->textRunOf(m_index).isNull() ? Node() : Node(m_tree, m_index, true);
+}
+
+inline ItemTree::Node ItemTree::Node::nextSibling() const
+{
+    if (!m_tree)
+        return Node();
+    if (!straight())
+        return at(domEntry().nextSibling);
+    return m_isText ? Node() : at(m_tree->m_elements[size_t(m_index)].nextSibling);
+}

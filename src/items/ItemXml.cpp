@@ -83,67 +83,60 @@ bool isStorable(QStringView text)
     return true;
 }
 
-QString storableText(const QString &text)
+void TextWriter::escaped(QStringView text)
 {
-    if (isStorable(text))
-        return text;
-    QString storable = text;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isSurrogatePairAt(text, i)) {
-            ++i;
+    const char16_t *const begin = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = begin[i];
+        // Most characters go over as they are.
+        if (c >= 0x20 && c < 0xD800 && c != u'<' && c != u'&' && c != u'>') {
+            *m_at++ = c;
             continue;
         }
-        if (!isXmlCharacter(text.at(i).unicode()))
-            storable[i] = QChar::ReplacementCharacter;
+        switch (c) {
+        case u'<':
+            *this += QLatin1String("&lt;");
+            break;
+        case u'&':
+            *this += QLatin1String("&amp;");
+            break;
+        case u'>':
+            // A character before it that XML cannot carry is never "]".
+            if (i >= 2 && begin[i - 1] == u']' && begin[i - 2] == u']')
+                *this += QLatin1String("&gt;");
+            else
+                *m_at++ = c;
+            break;
+        case u'\r':
+            *this += QLatin1String("&#xd;");
+            break;
+        default:
+            if (isSurrogatePairAt(text, i)) {
+                *m_at++ = c;
+                *m_at++ = begin[++i];
+            } else {
+                *m_at++ = isXmlCharacter(c) ? c : char16_t(QChar::ReplacementCharacter);
+            }
+            break;
+        }
     }
-    return storable;
 }
 
-template<typename Out>
-void appendEscaped(Out &out, QStringView text)
+void TextWriter::textElement(QStringView name, QStringView text)
 {
-    qsizetype plainFrom = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        QLatin1String escape;
-        if (c == u'<')
-            escape = QLatin1String("&lt;");
-        else if (c == u'&')
-            escape = QLatin1String("&amp;");
-        else if (c == u'>' && i >= 2 && text.at(i - 1) == u']' && text.at(i - 2) == u']')
-            escape = QLatin1String("&gt;");
-        else if (c == u'\r')
-            escape = QLatin1String("&#xd;");
-        else
-            continue;
-        // Runs without escapes go over whole.
-        out += text.mid(plainFrom, i - plainFrom);
-        out += escape;
-        plainFrom = i + 1;
-    }
-    out += text.mid(plainFrom);
-}
-
-template<typename Out>
-void appendTextElement(Out &out, QStringView name, const QString &text)
-{
-    out += QLatin1Char('<');
-    out += name;
+    *this += u'<';
+    *this += name;
     if (text.isEmpty()) {
-        out += QLatin1String("/>");
+        *this += QLatin1String("/>");
         return;
     }
-    out += QLatin1Char('>');
-    appendEscaped(out, storableText(text));
-    out += QLatin1String("</");
-    out += name;
-    out += QLatin1Char('>');
+    *this += u'>';
+    escaped(text);
+    *this += QLatin1String("</");
+    *this += name;
+    *this += u'>';
 }
-
-template void appendEscaped(QString &, QStringView);
-template void appendEscaped(TextMatch &, QStringView);
-template void appendTextElement(QString &, QStringView, const QString &);
-template void appendTextElement(TextMatch &, QStringView, const QString &);
 
 bool readInteger(const QString &text, int *value)
 {

@@ -17,56 +17,55 @@ QDomDocument parse(const QString &text);
 // A node's XML text, without declaration or added white space.
 QString toText(const QDomNode &node);
 
-// The text with every character that XML cannot carry (control characters
-// other than tab, line feed and carriage return, U+FFFE, U+FFFF, unpaired
-// surrogates) replaced by U+FFFD, so that what is written always parses.
-QString storableText(const QString &text);
-// True when storableText would leave the text as it is.
+// True when the text holds only characters XML can carry: no control
+// characters other than tab, line feed and carriage return, no U+FFFE or
+// U+FFFF, no unpaired surrogates.
 bool isStorable(QStringView text);
 
-// Takes written text piece by piece, as a string would be appended to, and
-// compares it with a text written before: an item written again unchanged
-// need not be built again.
-class TextMatch
+// Writes item text into room sized beforehand by the bounds below, exactly as
+// toText writes it: no checks of the room, no calls for the short pieces an
+// item is made of.
+class TextWriter
 {
 public:
-    explicit TextMatch(QStringView expected) : m_expected(expected) {}
-    TextMatch &operator+=(QStringView part) { return match(part); }
-    TextMatch &operator+=(QLatin1String part) { return match(part); }
-    TextMatch &operator+=(QChar c) { return match(QStringView(&c, 1)); }
-    // True when the pieces make up exactly the expected text.
-    bool matchesWhole() const { return m_matches && m_at == m_expected.size(); }
-
-private:
-    static QChar asQChar(QChar c) { return c; }
-    static QChar asQChar(char c) { return QLatin1Char(c); }
-    // Compared here: the pieces are a few characters long, too short for the
-    // library's search to pay for its call.
-    template<typename Part>
-    TextMatch &match(Part part)
+    // The most characters escaped writes for a text of the size.
+    static constexpr qsizetype escapedBound(qsizetype size) { return 5 * size; }
+    // The most characters textElement writes for a name and a text of the sizes.
+    static constexpr qsizetype textElementBound(qsizetype nameSize, qsizetype textSize)
     {
-        m_matches = m_matches && part.size() <= m_expected.size() - m_at
-                 && std::equal(part.begin(), part.end(), m_expected.begin() + m_at,
-                               [](auto c, QChar expected) { return asQChar(c) == expected; });
-        m_at += part.size();
+        return 2 * nameSize + 5 + escapedBound(textSize);
+    }
+
+    explicit TextWriter(char16_t *at) : m_at(at) {}
+    char16_t *at() const { return m_at; }
+
+    TextWriter &operator+=(char16_t c)
+    {
+        *m_at++ = c;
+        return *this;
+    }
+    TextWriter &operator+=(QLatin1String text)
+    {
+        for (const char c : text)
+            *m_at++ = char16_t(uchar(c));
+        return *this;
+    }
+    TextWriter &operator+=(QStringView text)
+    {
+        m_at = std::copy(text.utf16(), text.utf16() + text.size(), m_at);
         return *this;
     }
 
-    QStringView m_expected;
-    qsizetype m_at = 0;
-    bool m_matches = true;
+    // The text as it stands within an element: every character XML cannot
+    // carry written as U+FFFD, then "<" and "&" and the ">" of "]]>"
+    // escaped, a carriage return as "&#xd;".
+    void escaped(QStringView text);
+    // <name>text</name>, or <name/> for empty text, the text escaped.
+    void textElement(QStringView name, QStringView text);
+
+private:
+    char16_t *m_at;
 };
-
-// Appends the text escaped as toText writes it within an element: "<" and
-// "&" and the ">" of "]]>" escaped, a carriage return as "&#xd;". Out is
-// QString or TextMatch.
-template<typename Out>
-void appendEscaped(Out &out, QStringView text);
-
-// Appends <name>text</name> (or <name/> for empty text) exactly as toText
-// writes such an element, the text made storable and escaped.
-template<typename Out>
-void appendTextElement(Out &out, QStringView name, const QString &text);
 
 // Reads a cell value as an integer the way the item's kind and skip code are
 // read: leading blanks and a sign allowed, nothing after the digits.

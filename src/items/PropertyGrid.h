@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <utility>
 
 // Rows of the item's fields in the property grid; their labels double as
 // the item XML's element names.
@@ -28,7 +29,9 @@ enum class ItemKind { Group = 1, Step = 2, Type3 = 3 };
 
 inline QString itemTypeCode(ItemKind kind)
 {
-    return QString::number(int(kind));
+    // Static texts: every load asks for codes.
+    static const QString codes[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    return codes[int(kind) - int(ItemKind::Group)];
 }
 
 // The property grid's cells as plain data: 3 columns by 26 rows of text.
@@ -51,14 +54,16 @@ public:
     static constexpr int slotRow(int slot) { return ParameterRow + slot; }
 
     const QString &cell(int column, int row) const { return m_cells[index(column, row)]; }
-    void setCell(int column, int row, const QString &text) { m_cells[index(column, row)] = text; }
+    // Texts taken by value and moved in: a text made for the cell goes in
+    // without a count of its users kept, and a copy costs what it would.
+    void setCell(int column, int row, QString text) { m_cells[index(column, row)] = std::move(text); }
 
     const QString &field(int row) const { return cell(ValueColumn, row); }
-    void setField(int row, const QString &text) { setCell(ValueColumn, row, text); }
+    void setField(int row, QString text) { setCell(ValueColumn, row, std::move(text)); }
     const QString &slotDescription(int slot) const { return cell(ValueColumn, slotRow(slot)); }
-    void setSlotDescription(int slot, const QString &text) { setCell(ValueColumn, slotRow(slot), text); }
+    void setSlotDescription(int slot, QString text) { setCell(ValueColumn, slotRow(slot), std::move(text)); }
     const QString &slotContent(int slot) const { return cell(ContentColumn, slotRow(slot)); }
-    void setSlotContent(int slot, const QString &text) { setCell(ContentColumn, slotRow(slot), text); }
+    void setSlotContent(int slot, QString text) { setCell(ContentColumn, slotRow(slot), std::move(text)); }
 
     bool isDirty() const { return cell(0, 0) == QLatin1String("*"); }
     void setDirty() { setCell(0, 0, QStringLiteral("*")); }

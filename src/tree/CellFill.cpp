@@ -35,7 +35,10 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
     const QString label = grid.cell(PropertyGrid::LabelColumn, row);
     const QString value = grid.cell(column, row);
     const bool storedCell = !label.isEmpty() && isItemCell(column, row);
-    const PropertyGrid shown = grid;
+    // The load empties the value cells before it reads anything into them:
+    // emptied once here, the copy for each node shares no texts to count.
+    PropertyGrid shown = grid;
+    GridLayouts::clearValueCells(shown);
     editor.TreeView1Changing();
 
     ScriptTree &tree = editor.tree();

@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -64,18 +65,20 @@ void ScriptEditor::writeGridToNode()
 
 void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
 {
-    const ItemCodec::WrittenItem item = ItemCodec::write(grid, node ? node->payload.XML_insdie : QString());
-    if (!node)
+    if (!node) {
+        ItemCodec::write(grid);
         return;
+    }
+    ItemCodec::WrittenItem item = ItemCodec::write(grid, node->payload.XML_insdie);
     // Writing the same item again is no change to undo.
     if ((!item.caption || *item.caption == node->caption) && item.xml == node->payload.XML_insdie)
         return;
     m_tree.willChange(node, TreeHistory::Change::Content);
     if (item.caption)
-        node->caption = *item.caption;
-    node->payload.XML_insdie = item.xml;
+        node->caption = std::move(*item.caption);
     // The written texts of ItemType and Skip are what a parse would read back.
     node->knownPicture = {item.xml, nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
+    node->payload.XML_insdie = std::move(item.xml);
     m_tree.changed(node);
 }
 

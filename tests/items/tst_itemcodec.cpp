@@ -29,8 +29,9 @@ QString stepXml(const QString &fields, const QString &parameter = QString())
     return "<Item>" + fields + "<ItemType>2</ItemType>" + parameter + "</Item>";
 }
 
-// The step item as a DOM builds and saves it from the grid: what the write
-// must produce byte for byte, since stored scripts and the station compare text.
+// The step item as a DOM builds and saves it from the grid, whose cells hold
+// only characters XML can carry: what the write must produce byte for byte,
+// since stored scripts and the station compare text.
 QString domSavedStep(const PropertyGrid &grid)
 {
     QDomDocument document;
@@ -39,7 +40,7 @@ QString domSavedStep(const PropertyGrid &grid)
     auto add = [&document](QDomElement parent, const QString &name, const QString &text) {
         QDomElement element = document.createElement(name);
         if (!text.isEmpty())
-            element.appendChild(document.createTextNode(ItemXml::storableText(text)));
+            element.appendChild(document.createTextNode(text));
         parent.appendChild(element);
     };
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row)
@@ -315,6 +316,12 @@ void TestItemCodec::writeCarriesAnyCellText_data()
     QTest::newRow("CR LF") << "a\r\nb\r" << "a\r\nb\r";
     QTest::newRow("quotes and apostrophes") << "say \"x\" 'y'" << "say \"x\" 'y'";
     QTest::newRow("CDATA end and entities") << "]]> ]> > &amp; &#xd;" << "]]> ]> > &amp; &#xd;";
+    QTest::newRow("CDATA end broken by a replaced character")
+        << QString("]") + QChar(0) + "]> ]]]>" << "]" + alone + "]> ]]]>";
+    QTest::newRow("high surrogate at the end") << QString("z") + QChar(0xD800) << "z" + alone;
+    // Far more than an item's usual room, escapes and replacements throughout.
+    const QString block = QString("<&>\r]]>") + QChar(0x1) + QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("long text") << block.repeated(2000) << QString(block).replace(QChar(0x1), alone).repeated(2000);
 }
 
 void TestItemCodec::writeCarriesAnyCellText()
@@ -327,7 +334,10 @@ void TestItemCodec::writeCarriesAnyCellText()
     source.setField(FieldRow::Description, cell);
     source.setSlotContent(7, cell);
     const QString xml = ItemCodec::write(source).xml;
-    QCOMPARE(xml, domSavedStep(source));
+    PropertyGrid storable = source;
+    storable.setField(FieldRow::Description, loaded);
+    storable.setSlotContent(7, loaded);
+    QCOMPARE(xml, domSavedStep(storable));
     PropertyGrid grid;
     load(grid, xml);
     QCOMPARE(grid.field(FieldRow::Description), loaded);
