@@ -135,7 +135,7 @@ private:
     // The count, the marks and the filter, as the tree now stands.
     void showFindState();
     bool isFiltering() const;
-    // A selection run over rows the filter hides keeps only the rows shown.
+    // Drops the rows the filter hides from the selection list.
     void keepSelectionToFilter();
 
     const AboutSettings m_aboutSettings;

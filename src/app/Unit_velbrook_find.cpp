@@ -31,8 +31,17 @@ void TForm_Velbrook::connectFind()
     connect(Panel_find, &FindBar::nextRequested, this, guarded(&TForm_Velbrook::findNext));
     connect(Panel_find, &FindBar::previousRequested, this, guarded(&TForm_Velbrook::findPrevious));
     connect(Panel_find, &FindBar::closed, this, guarded(&TForm_Velbrook::closeFind));
-    // A reset shows every row again.
-    connect(m_treeModel, &QAbstractItemModel::modelReset, this, guarded(&TForm_Velbrook::showFindState));
+    // Outside handlers, whose end shows the find anyway: a reset shows every
+    // row again, and a caption edited in place changes the tree.
+    const auto outsideHandlers = [this](void (TForm_Velbrook::*handler)()) {
+        return [this, handler] {
+            if (m_handlerDepth == 0)
+                runGuarded(this, [=] { (this->*handler)(); });
+        };
+    };
+    connect(m_treeModel, &QAbstractItemModel::modelReset, this, outsideHandlers(&TForm_Velbrook::showFindState));
+    connect(TreeView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            outsideHandlers(&TForm_Velbrook::syncViews));
 }
 
 void TForm_Velbrook::Edit_findChange()
@@ -41,7 +50,7 @@ void TForm_Velbrook::Edit_findChange()
     if (TreeNode *match = m_search.firstFrom(m_document.tree().selected()))
         goToMatch(match);
     else
-        showFindState();
+        syncViews();
 }
 
 void TForm_Velbrook::findNext()
@@ -58,16 +67,14 @@ void TForm_Velbrook::findPrevious()
 
 void TForm_Velbrook::CheckBox_find_filterClick()
 {
-    if (isFiltering())
-        runHandler([this] { keepSelectionToFilter(); });
-    showFindState();
+    syncViews();
 }
 
 void TForm_Velbrook::closeFind()
 {
-    m_search.setText(QString());
+    // The bar closes only once its text is empty.
     m_search.forget();
-    showFindState();
+    syncViews();
     TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -99,6 +106,10 @@ void TForm_Velbrook::showFindState()
 {
     // Rows can be hidden only once the views show the tree again after many changes.
     m_treeModel->catchUp();
+    // Whatever put hidden rows in the selection list (a search, an undo, a
+    // command), a command on the list must not reach rows out of sight.
+    if (isFiltering())
+        keepSelectionToFilter();
     const TreeNode *selected = m_document.tree().selected();
     const bool finding = !m_search.text().isEmpty();
     Panel_find->showCount(finding && selected ? m_search.matchNumber(selected) : 0, finding ? m_search.matchCount() : 0);

@@ -11,8 +11,6 @@ void TForm_Velbrook::connectTree()
     connect(TreeView1, &ScriptTreeView::nodeClicked, this, [this](TreeNode *node, Qt::KeyboardModifiers modifiers) {
         runHandler([=] {
             m_document.tree().clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
-            if (isFiltering())
-                keepSelectionToFilter();
         });
     });
     connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,

@@ -13,7 +13,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // What a find shows: the text marked in every caption (none when empty),
-    // and which rows are dimmed, shown only for the matches below them.
+    // and which rows are dimmed: shown though they do not match.
     struct FindLook
     {
         QString text;

@@ -30,6 +30,7 @@ private slots:
     void findsAsTyped();
     void filterHidesTheRestAndGivesTheTreeBack();
     void commandsWorkOnTheRealTreeWhileFiltered();
+    void captionEditedInPlaceIsFound();
     void escClearsThenCloses();
     void findBoxKeepsItsOwnPaste();
     void matchesAreMarkedAndHoldersDimmed();
@@ -214,6 +215,32 @@ void TestFindBar::commandsWorkOnTheRealTreeWhileFiltered()
     QVERIFY(!m_window->tree().selected()->caption.contains(QLatin1String("key_")));
     QVERIFY(!isHidden(m_window->tree().selected()->caption));
     QCOMPARE(count(), QStringLiteral("0 of 2"));
+
+    // Rows the filter comes to hide leave the selection list: a command on
+    // the list must not reach rows out of sight.
+    clickNode(QStringLiteral("keys:key_a"));
+    clickNode(QStringLiteral("keys:key_b"), Qt::ShiftModifier);
+    bar()->Edit_find->setFocus();
+    QTest::keyClick(bar()->Edit_find, Qt::Key_End);
+    QTest::keyClicks(bar()->Edit_find, QStringLiteral("b"));
+    QVERIFY(isHidden(QStringLiteral("keys:key_a")));
+    QCOMPARE(selectedCaptions(), QStringList{"keys:key_b"});
+}
+
+void TestFindBar::captionEditedInPlaceIsFound()
+{
+    openAndType(QStringLiteral("zz"));
+    QCOMPARE(count(), QStringLiteral("No matches"));
+    m_window->TreeView1->setFocus();
+    QTest::keyClick(m_window->TreeView1, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && editor != bar()->Edit_find);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("zz top"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits from the event loop, once it has handled the key itself.
+    QTRY_COMPARE(m_window->tree().selected()->caption, QStringLiteral("zz top"));
+    QCOMPARE(count(), QStringLiteral("1 of 1"));
 }
 
 void TestFindBar::escClearsThenCloses()

@@ -648,10 +648,19 @@ QString RandomWalk::snapshot(Snapshot &s) const
     s.gridDirty = m_form.grid().isDirty();
     if (s.selected && !seen.contains(s.selected))
         return QStringLiteral("the selected node is not in the tree");
-    for (TreeNode *node = s.selected; node; node = node->parent()) {
-        const QModelIndex index = model->indexOf(node);
-        if (m_form.TreeView1->isRowHidden(index.row(), index.parent()))
-            return QStringLiteral("the filter hides the selected node or a parent of it");
+    const auto filteredOut = [&](TreeNode *node) {
+        for (; node; node = node->parent()) {
+            const QModelIndex index = model->indexOf(node);
+            if (m_form.TreeView1->isRowHidden(index.row(), index.parent()))
+                return true;
+        }
+        return false;
+    };
+    if (filteredOut(s.selected))
+        return QStringLiteral("the filter hides the selected node or a parent of it");
+    for (TreeNode *listed : s.selectionList) {
+        if (filteredOut(listed))
+            return QStringLiteral("the filter hides a node of the selection list");
     }
     for (TreeNode *listed : s.selectionList) {
         if (!seen.contains(listed))
@@ -960,7 +969,14 @@ Expected RandomWalk::findExpected(const Snapshot &before)
     expected.writesSelected = before.gridDirty;
     const QString text = m_form.Panel_find->Edit_find->text();
     expected.check = [this, text](const Snapshot &before, const Snapshot &after) -> QString {
-        const bool unmatched = m_form.Panel_find->Label_find_count->text() == QLatin1String("No matches");
+        const QString count = m_form.Panel_find->Label_find_count->text();
+        const bool unmatched = count == QLatin1String("No matches");
+        // Every node whose caption holds the text is counted, however it came to.
+        const auto byCaption = std::count_if(after.order.begin(), after.order.end(), [&](TreeNode *node) {
+            return node->caption.contains(text, Qt::CaseInsensitive);
+        });
+        if (!unmatched && !text.isEmpty() && count.section(QLatin1String(" of "), 1).toInt() < byCaption)
+            return QStringLiteral("the count \"%1\" misses nodes: %2 captions hold \"%3\"").arg(count).arg(byCaption).arg(text);
         for (TreeNode *node : after.order) {
             if (unmatched && node->caption.contains(text, Qt::CaseInsensitive))
                 return QStringLiteral("no match reported, yet node %1 has \"%2\" in its caption")
