@@ -21,24 +21,21 @@ void TForm_Velbrook::connectFind()
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, Panel_find, &FindBar::open);
     }
-    // Not commands themselves: the handlers run one where the tree changes.
-    const auto guarded = [this](void (TForm_Velbrook::*handler)()) {
-        return [this, handler] { runGuarded(this, [=] { (this->*handler)(); }); };
-    };
-    connect(Panel_find->Edit_find, &QLineEdit::textChanged, this, guarded(&TForm_Velbrook::Edit_findChange));
-    connect(Panel_find->CheckBox_find_filter, &QCheckBox::toggled, this,
-            guarded(&TForm_Velbrook::CheckBox_find_filterClick));
-    connect(Panel_find, &FindBar::nextRequested, this, guarded(&TForm_Velbrook::findNext));
-    connect(Panel_find, &FindBar::previousRequested, this, guarded(&TForm_Velbrook::findPrevious));
-    connect(Panel_find, &FindBar::closed, this, guarded(&TForm_Velbrook::closeFind));
-    // Outside handlers, whose end shows the find anyway: a reset shows every
-    // row again, and a caption edited in place changes the tree.
+    // Not commands themselves: a handler runs one where the tree changes.
+    // Inside a handler they wait for its end, which shows the find anyway.
     const auto outsideHandlers = [this](void (TForm_Velbrook::*handler)()) {
         return [this, handler] {
             if (m_handlerDepth == 0)
                 runGuarded(this, [=] { (this->*handler)(); });
         };
     };
+    connect(Panel_find->Edit_find, &QLineEdit::textChanged, this, outsideHandlers(&TForm_Velbrook::Edit_findChange));
+    connect(Panel_find->CheckBox_find_filter, &QCheckBox::toggled, this,
+            outsideHandlers(&TForm_Velbrook::CheckBox_find_filterClick));
+    connect(Panel_find, &FindBar::nextRequested, this, outsideHandlers(&TForm_Velbrook::findNext));
+    connect(Panel_find, &FindBar::previousRequested, this, outsideHandlers(&TForm_Velbrook::findPrevious));
+    connect(Panel_find, &FindBar::closed, this, outsideHandlers(&TForm_Velbrook::closeFind));
+    // A reset shows every row again, and a caption edited in place changes the tree.
     connect(m_treeModel, &QAbstractItemModel::modelReset, this, outsideHandlers(&TForm_Velbrook::showFindState));
     connect(TreeView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             outsideHandlers(&TForm_Velbrook::syncViews));
@@ -96,9 +93,7 @@ void TForm_Velbrook::keepSelectionToFilter()
 {
     ScriptTree &tree = m_document.tree();
     QList<TreeNode *> shown = tree.selectionList();
-    shown.removeIf([this, &tree](TreeNode *node) {
-        return !m_search.holdsMatch(node) && !(tree.selected() && tree.selected()->isInSubtreeOf(node));
-    });
+    shown.removeIf([this, &tree](TreeNode *node) { return m_search.isFilteredOut(node, tree.selected()); });
     tree.setSelectionList(shown);
 }
 

@@ -17,7 +17,7 @@ void TreeSearch::setText(const QString &text)
         return;
     m_text = text;
     m_folded = text.toCaseFolded();
-    m_found = false;
+    m_foundAt.reset();
 }
 
 void TreeSearch::forget()
@@ -29,8 +29,8 @@ void TreeSearch::forget()
     m_gathered = {};
     m_gatheredStarts = {};
     m_matches = {};
-    m_gatheredKnown = false;
-    m_found = false;
+    m_gatheredAt.reset();
+    m_foundAt.reset();
 }
 
 std::uint32_t TreeSearch::pooled(const QString &value)
@@ -40,7 +40,7 @@ std::uint32_t TreeSearch::pooled(const QString &value)
     if (known != m_poolIds.constEnd())
         return *known;
     const auto id = std::uint32_t(m_poolStarts.size());
-    m_poolStarts.push_back(int(m_pool.size()));
+    m_poolStarts.push_back(m_pool.size());
     m_pool += folded;
     m_pool += QChar(0);
     m_poolIds.insert(folded, id);
@@ -80,7 +80,7 @@ const TreeSearch::NodeValues &TreeSearch::valuesOf(const TreeNode *node)
 
 void TreeSearch::gatherValues()
 {
-    if (m_gatheredKnown && m_gatheredAt == m_tree.revision())
+    if (m_gatheredAt == m_tree.revision())
         return;
     const int count = m_tree.count();
     // Entries of nodes long gone are dropped once they outnumber the tree.
@@ -101,7 +101,6 @@ void TreeSearch::gatherValues()
         m_gathered.insert(m_gathered.end(), values.begin(), values.end());
     }
     m_gatheredStarts[size_t(count)] = std::uint32_t(m_gathered.size());
-    m_gatheredKnown = true;
     m_gatheredAt = m_tree.revision();
 }
 
@@ -112,7 +111,7 @@ std::vector<char> TreeSearch::pooledMatches() const
     // test of each.
     const QStringMatcher matcher(m_folded);
     for (qsizetype at = matcher.indexIn(m_pool); at >= 0;) {
-        const auto next = std::upper_bound(m_poolStarts.begin(), m_poolStarts.end(), int(at));
+        const auto next = std::upper_bound(m_poolStarts.begin(), m_poolStarts.end(), at);
         matched[size_t(next - m_poolStarts.begin() - 1)] = 1;
         // On from the next text: this one is known to match.
         if (next == m_poolStarts.end())
@@ -124,9 +123,8 @@ std::vector<char> TreeSearch::pooledMatches() const
 
 void TreeSearch::refresh()
 {
-    if (m_found && m_foundAt == m_tree.revision())
+    if (m_foundAt == m_tree.revision())
         return;
-    m_found = true;
     m_foundAt = m_tree.revision();
     m_matches.clear();
     // The null between texts is never part of a match.
@@ -167,14 +165,16 @@ bool TreeSearch::isMatch(const TreeNode *node)
     return matchNumber(node) != 0;
 }
 
-bool TreeSearch::holdsMatch(const TreeNode *node)
+bool TreeSearch::isFilteredOut(const TreeNode *node, const TreeNode *kept)
 {
     const int at = m_tree.absoluteIndex(node);
-    return holdsMatch(at, subtreeEnd(node, at));
+    return !isShown(at, subtreeEnd(node, at), kept ? m_tree.absoluteIndex(kept) : -1);
 }
 
-bool TreeSearch::holdsMatch(int first, int end)
+bool TreeSearch::isShown(int first, int end, int keptAt)
 {
+    if (keptAt >= first && keptAt < end)
+        return true;
     const std::vector<int> &matches = matchIndexes();
     const auto match = std::lower_bound(matches.begin(), matches.end(), first);
     return match != matches.end() && *match < end;
@@ -195,7 +195,7 @@ std::vector<int> TreeSearch::filteredOut(const TreeNode *kept)
     const int keptAt = kept ? m_tree.absoluteIndex(kept) : -1;
     for (int at = 0; at < m_tree.count();) {
         const int end = subtreeEnd(m_tree.nodeAt(at), at);
-        if (holdsMatch(at, end) || (keptAt >= at && keptAt < end)) {
+        if (isShown(at, end, keptAt)) {
             ++at;
         } else {
             hidden.push_back(at);

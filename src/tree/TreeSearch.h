@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,15 +24,13 @@ public:
     void setText(const QString &text);
     const QString &text() const { return m_text; }
 
-    // The matches in top-to-bottom order, found again when the tree changed.
-    const std::vector<int> &matchIndexes();
     int matchCount() { return int(matchIndexes().size()); }
     bool isMatch(const TreeNode *node);
-    // The node or a node inside its subtree matches.
-    bool holdsMatch(const TreeNode *node);
-    // What a filter hides: the absolute index of the first node of each run
-    // that holds no match, nor the kept node, in top-to-bottom order; their
-    // subtrees go with them.
+    // A filter shows a node that holds a match or the kept node (the
+    // selected one) in its subtree, and hides every other.
+    bool isFilteredOut(const TreeNode *node, const TreeNode *kept);
+    // What a filter hides: the absolute index of the first node of each
+    // hidden run, in top-to-bottom order; their subtrees go with them.
     std::vector<int> filteredOut(const TreeNode *kept);
     // The node's place among the matches, from 1; 0 when it is none.
     int matchNumber(const TreeNode *node);
@@ -51,6 +50,8 @@ private:
         std::uint64_t revision = 0;
         std::vector<std::uint32_t> values; // into m_pool
     };
+    // The matches in top-to-bottom order, found again when the tree changed.
+    const std::vector<int> &matchIndexes();
     void refresh();
     // Every node's values in top-to-bottom order, read again where stale.
     void gatherValues();
@@ -58,8 +59,9 @@ private:
     std::uint32_t pooled(const QString &value);
     // Which pooled texts hold the text: one scan of them all.
     std::vector<char> pooledMatches() const;
-    // A match stands from first up to, not including, end.
-    bool holdsMatch(int first, int end);
+    // Whether a filter shows the subtree that runs from first up to, not
+    // including, end, with the kept node at keptAt (-1 for none).
+    bool isShown(int first, int end, int keptAt);
     // The absolute index after the subtree of the node at the absolute index.
     int subtreeEnd(const TreeNode *node, int at) const;
     // Where the node stands, or would stand, among the matches.
@@ -73,16 +75,14 @@ private:
     // The distinct texts, case-folded, one after another, each followed by
     // a null, with where each starts.
     QString m_pool;
-    std::vector<int> m_poolStarts;
+    std::vector<qsizetype> m_poolStarts;
     QHash<QString, std::uint32_t> m_poolIds;
     // The values of the node at each absolute index run from its start to
     // the next node's, all in one array: the search reads it straight through.
     std::vector<std::uint32_t> m_gathered;
     std::vector<std::uint32_t> m_gatheredStarts;
-    std::uint64_t m_gatheredAt = 0;
-    bool m_gatheredKnown = false;
+    std::optional<std::uint64_t> m_gatheredAt; // the tree's revision
     std::vector<int> m_matches;
-    // The tree's revision and the text the matches were found for.
-    std::uint64_t m_foundAt = 0;
-    bool m_found = false;
+    // The tree's revision the matches were found at, for the text.
+    std::optional<std::uint64_t> m_foundAt;
 };

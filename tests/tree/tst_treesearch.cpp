@@ -1,0 +1,141 @@
+// The search on the plain script tree, without the window: what matches,
+// the order of matches, what a filter hides, and values read again after a
+// node changes.
+#include "items/GridLayouts.h"
+#include "items/ItemCodec.h"
+#include "items/PropertyGrid.h"
+#include "tree/ScriptTree.h"
+#include "tree/TreeSearch.h"
+
+#include <QtTest>
+
+namespace {
+
+// A step's item whose P6 Item slot holds the value.
+QString stepItem(const QString &value)
+{
+    PropertyGrid grid;
+    GridLayouts::applyKindLayout(grid, ItemKind::Step);
+    grid.setSlotContent(6, value);
+    return ItemCodec::write(grid).xml;
+}
+
+// G1(alpha beta) G2(gamma), each step's caption its name and its item's slot
+// "key_" and its name; G2 is collapsed.
+struct Tree
+{
+    ScriptTree tree;
+    TreeNode *g1 = tree.append(nullptr, QStringLiteral("G1"));
+    TreeNode *alpha = step(g1, QStringLiteral("alpha"));
+    TreeNode *beta = step(g1, QStringLiteral("beta"));
+    TreeNode *g2 = tree.append(nullptr, QStringLiteral("G2"));
+    TreeNode *gamma = step(g2, QStringLiteral("gamma"));
+
+    TreeNode *step(TreeNode *group, const QString &name)
+    {
+        TreeNode *node = tree.append(group, name);
+        node->payload.XML_insdie = stepItem(QStringLiteral("key_") + name);
+        return node;
+    }
+    QStringList captions(const std::vector<int> &indexes) const
+    {
+        QStringList result;
+        for (const int index : indexes)
+            result << tree.nodeAt(index)->caption;
+        return result;
+    }
+};
+
+} // namespace
+
+class TestTreeSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void matches_data();
+    void matches();
+    void nextAndPreviousWrapAround();
+    void filterHidesRunsWithoutMatchOrKeptNode();
+    void changedNodeIsReadAgain();
+};
+
+void TestTreeSearch::matches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("matched");
+    QTest::newRow("caption, any case") << "ALPHA" << QStringList{"alpha"};
+    QTest::newRow("grid value only") << "key_b" << QStringList{"beta"};
+    QTest::newRow("inside a collapsed group") << "gam" << QStringList{"gamma"};
+    QTest::newRow("several, top to bottom") << "key_" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("a layout value every step shows") << "MIN" << QStringList{"alpha", "beta", "gamma"};
+    QTest::newRow("labels are not values") << "FieldName" << QStringList();
+    QTest::newRow("no match") << "zz" << QStringList();
+    QTest::newRow("empty text") << "" << QStringList();
+}
+
+void TestTreeSearch::matches()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, matched);
+    Tree t;
+    TreeSearch search(t.tree);
+    search.setText(text);
+    QStringList found;
+    for (TreeNode *node = t.tree.topLevel(0); node; node = t.tree.next(node)) {
+        if (search.isMatch(node))
+            found << node->caption;
+    }
+    QCOMPARE(found, matched);
+    QCOMPARE(search.matchCount(), int(matched.size()));
+}
+
+void TestTreeSearch::nextAndPreviousWrapAround()
+{
+    Tree t;
+    TreeSearch search(t.tree);
+    search.setText(QStringLiteral("key_"));
+    QCOMPARE(search.firstFrom(t.g1), t.alpha);
+    QCOMPARE(search.firstFrom(t.beta), t.beta);
+    QCOMPARE(search.firstFrom(t.g2), t.gamma);
+    QCOMPARE(search.next(t.gamma), t.alpha);
+    QCOMPARE(search.previous(t.alpha), t.gamma);
+    QCOMPARE(search.previous(t.g2), t.beta);
+    QCOMPARE(search.matchNumber(t.beta), 2);
+    QCOMPARE(search.matchNumber(t.g1), 0);
+    search.setText(QStringLiteral("zz"));
+    QCOMPARE(search.next(t.alpha), nullptr);
+    QCOMPARE(search.previous(t.alpha), nullptr);
+}
+
+void TestTreeSearch::filterHidesRunsWithoutMatchOrKeptNode()
+{
+    Tree t;
+    TreeSearch search(t.tree);
+    search.setText(QStringLiteral("key_b"));
+    // G2 goes with its subtree; alpha is hidden among shown siblings.
+    QCOMPARE(t.captions(search.filteredOut(nullptr)), (QStringList{"alpha", "G2"}));
+    QCOMPARE(t.captions(search.filteredOut(t.gamma)), QStringList{"alpha"});
+    QVERIFY(search.isFilteredOut(t.gamma, t.beta));
+    QVERIFY(!search.isFilteredOut(t.gamma, t.gamma));
+    QVERIFY(!search.isFilteredOut(t.g1, nullptr));
+}
+
+void TestTreeSearch::changedNodeIsReadAgain()
+{
+    Tree t;
+    TreeSearch search(t.tree);
+    search.setText(QStringLiteral("renamed"));
+    QCOMPARE(search.matchCount(), 0);
+    t.beta->payload.XML_insdie = stepItem(QStringLiteral("renamed"));
+    t.tree.changed(t.beta);
+    QVERIFY(search.isMatch(t.beta));
+    t.tree.remove(t.beta);
+    QCOMPARE(search.matchCount(), 0);
+    TreeNode *added = t.step(t.g2, QStringLiteral("delta"));
+    added->caption = QStringLiteral("Renamed too");
+    t.tree.changed(added);
+    QCOMPARE(search.firstFrom(nullptr), added);
+}
+
+QTEST_MAIN(TestTreeSearch)
+#include "tst_treesearch.moc"
