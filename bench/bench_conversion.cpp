@@ -2,7 +2,7 @@
 // floor: a plain loop that builds the same item XML with the same XML
 // library and no widgets. Reports the cost per step, the ratio to the floor
 // and time(2N)/time(N).
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "inf/InfStepCells.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"

@@ -4,7 +4,7 @@
 // times gives time(2N)/time(N) near 2 or below; one that walks it once per
 // node would give 4.
 
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/PropertyGrid.h"
 #include "tree/NodeDrop.h"
 #include "tree/ScriptEditor.h"
@@ -38,6 +38,7 @@ TreeNode *fill(ScriptTree &tree, int count, Shape shape)
 {
     const QString item = QStringLiteral("<Item><Text/><Description>step</Description><ItemType>2</ItemType>"
                                         "<Skip>1</Skip></Item>");
+    TreeHistory::Unrecorded fixture(tree.history());
     TreeNode *group = nullptr;
     for (int i = 0; i < count; ++i) {
         if (shape == Shape::Groups && i % 101 == 0) {

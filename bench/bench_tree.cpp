@@ -6,13 +6,13 @@
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --memory N      resident memory after converting N key lines
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
-#include "app/FindBar.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/FindBar.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptDocument document(prompts);
     ScriptTree &tree = document.tree();
     ScriptEditor &editor = document.editor();
+    TreeHistory::Unrecorded unrecorded(tree.history());
 
     editor.addGroup();
     TreeNode *group = tree.selected();

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SilentPrompts prompts;
     ScriptDocument document(prompts, options & DecimalComma ? u',' : u'.');
     document.setPellMode(options & PellMode);
+    TreeHistory::Unrecorded unrecorded(document.tree().history());
     try {
         document.convertInf(text, start, length, options & WriteSteps ? BuildWriteStep : BuildReadStep);
     } catch (const AppError &error) {

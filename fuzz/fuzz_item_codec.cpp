@@ -17,7 +17,7 @@ QString roundTrip(ScriptEditor &editor, TreeNode &node)
 {
     const QString written = node.payload.XML_insdie;
     try {
-        editor.loadNodeIntoGrid();
+        editor.load();
     } catch (const AppError &error) {
         fuzzCheck(false, "a written item loads again", error.message() + QLatin1Char('\n') + written);
     }
@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptTree tree;
     PropertyGrid grid;
     ScriptEditor editor(tree, grid);
+    TreeHistory::Unrecorded unrecorded(tree.history());
     TreeNode *node = tree.append(nullptr, QStringLiteral("item"));
     node->payload.XML_insdie = fuzzText(data, size);
     try {

@@ -6,7 +6,6 @@
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
 
-
 namespace BatchConversion {
 
 void convert(const QString &text, Options options, const std::function<void(const QString &)> &take)
@@ -14,6 +13,8 @@ void convert(const QString &text, Options options, const std::function<void(cons
     // What the window would only report does not stop its conversion either.
     SilentPrompts prompts;
     ScriptDocument document(prompts);
+    // Nothing made here is ever undone.
+    TreeHistory::Unrecorded unrecorded(document.tree().history());
     // The grid as the window starts with it.
     GridLayouts::applyStepLayout(document.grid());
     const QString pane = asPaneText(text);

@@ -69,6 +69,6 @@ bool ScriptDocument::replay(bool (TreeHistory::*step)())
     m_editor.TreeView1Changing();
     if (!(history.*step)())
         return false;
-    m_editor.showSelectedItem();
+    m_editor.load({LoadMode::Restore, {}});
     return true;
 }

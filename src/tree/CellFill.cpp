@@ -70,7 +70,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
         editor.writeGridInto(node, item);
         editor.showPicture(node, node->knownPicture.picture);
     }
-    editor.showSelectedItem();
+    editor.load({LoadMode::Restore, {}});
     return skipped;
 }
 

@@ -139,12 +139,12 @@ void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
     // The stored text would parse back to the item: the load takes the item.
     if (item.find(u"SubItem").isNull()) {
         node->payload.XML_insdie = item.toText();
-        m_editor.loadParsedIntoGrid(item);
+        m_editor.load({LoadMode::Select, item});
     } else {
         // The write drops the SubItem, so the text holding it (a whole copied
         // script, it may be) stays stored only when the load fails on it.
         try {
-            m_editor.loadUnstoredItem(item);
+            m_editor.load({LoadMode::Unstored, item});
         } catch (...) {
             node->payload.XML_insdie = item.toText();
             throw;

@@ -5,7 +5,6 @@
 #include "tree/NodeIcon.h"
 #include "tree/ScriptTree.h"
 
-#include <QScopeGuard>
 #include <chrono>
 #include <ctime>
 #include <utility>
@@ -82,28 +81,6 @@ void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
     m_tree.changed(node);
 }
 
-void ScriptEditor::loadNodeIntoGrid()
-{
-    TreeNode *node = m_tree.selected();
-    if (!node || node->payload.XML_insdie.isEmpty())
-        return;
-    const std::shared_ptr<const ItemTree> item = parsedItem(node->payload.XML_insdie);
-    loadParsedIntoGrid(item->root());
-}
-
-void ScriptEditor::showSelectedItem()
-{
-    const TreeNode *node = m_tree.selected();
-    if (node && node->payload.XML_insdie.isEmpty()) {
-        GridLayouts::clearValueCells(m_grid);
-        m_grid.clearDirty();
-        return;
-    }
-    m_keepPictures = true;
-    const auto back = qScopeGuard([this] { m_keepPictures = false; });
-    loadNodeIntoGrid();
-}
-
 std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const QString &xml)
 {
     if (!m_parsedItem || xml != m_parsedXml) {
@@ -114,42 +91,44 @@ std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const QString &xml)
     return m_parsedItem;
 }
 
-void ScriptEditor::loadParsedIntoGrid(const ItemTree::Node &root)
+void ScriptEditor::load(const LoadOptions &options)
 {
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
     const QString xml = node->payload.XML_insdie;
-    ItemCodec::load(m_grid, root, [this, node, &xml](ItemKind kind, const ItemCodec::ItemCodes &codes) {
+    std::shared_ptr<const ItemTree> parsed;
+    ItemTree::Node root = options.parsed;
+    if (root.isNull()) {
+        if (xml.isEmpty()) {
+            if (options.mode == LoadMode::Restore) {
+                GridLayouts::clearValueCells(m_grid);
+                m_grid.clearDirty();
+            }
+            return;
+        }
+        parsed = parsedItem(xml);
+        root = parsed->root();
+    }
+    ItemCodec::load(m_grid, root, [&](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
-        if (codes.skip && node != m_unstoredNode)
+        if (codes.skip && options.mode != LoadMode::Unstored)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
-        retype(kind);
+        retype(kind, {options.mode, root});
     });
 }
 
-void ScriptEditor::loadUnstoredItem(const ItemTree::Node &root)
-{
-    m_unstoredItem = &root;
-    m_unstoredNode = m_tree.selected();
-    const auto back = qScopeGuard([this] {
-        m_unstoredItem = nullptr;
-        m_unstoredNode = nullptr;
-    });
-    loadParsedIntoGrid(root);
-}
-
-void ScriptEditor::retype(ItemKind kind)
+void ScriptEditor::retype(ItemKind kind, const LoadOptions &loading)
 {
     switch (kind) {
     case ItemKind::Group:
-        changeToGroup();
+        changeToGroup(loading);
         break;
     case ItemKind::Step:
-        changeToNode();
+        changeToNode(loading);
         break;
     case ItemKind::Type3:
-        ChangeToType3();
+        ChangeToType3(loading);
         break;
     }
 }
@@ -201,55 +180,62 @@ void ScriptEditor::addNodeAt(TreeNode *parent, ItemKind kind, const QString &cap
     m_tree.selectOnly(node);
 }
 
-void ScriptEditor::SelectAsGroup(TreeNode *node)
+void ScriptEditor::SelectAsGroup(TreeNode *node, const LoadOptions &loading)
 {
     m_tree.select(node);
-    updateNodeIcon();
+    updateNodeIcon(loading);
     GridLayouts::applyGroupLayout(m_grid);
 }
 
-void ScriptEditor::SelectAsStep(TreeNode *node)
+void ScriptEditor::SelectAsStep(TreeNode *node, const LoadOptions &loading)
 {
     m_tree.select(node);
-    updateNodeIcon();
+    updateNodeIcon(loading);
     GridLayouts::applyStepLayout(m_grid);
 }
 
-void ScriptEditor::changeToGroup()
+void ScriptEditor::changeToGroup(const LoadOptions &loading)
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
-    SelectAsGroup(m_tree.selected());
+    SelectAsGroup(m_tree.selected(), loading);
 }
 
-void ScriptEditor::changeToNode()
+void ScriptEditor::changeToNode(const LoadOptions &loading)
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
-    SelectAsStep(m_tree.selected());
+    SelectAsStep(m_tree.selected(), loading);
 }
 
-void ScriptEditor::ChangeToType3()
+void ScriptEditor::ChangeToType3(const LoadOptions &loading)
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Type3));
-    SelectAsGroup(m_tree.selected());
+    SelectAsGroup(m_tree.selected(), loading);
 }
 
-void ScriptEditor::updateNodeIcon()
+void ScriptEditor::updateNodeIcon(const LoadOptions &loading)
 {
     TreeNode *node = m_tree.selected();
-    if (!node || m_keepPictures)
+    if (!node)
         return;
-    const QString &xml = node->payload.XML_insdie;
-    const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-    const std::optional<int> picture = node == m_unstoredNode ? nodePictureForItem(*m_unstoredItem)
-                                     : known          ? node->knownPicture.picture
-                                                      : nodePictureForItem(xml);
-    showPicture(node, picture);
+    switch (loading.mode) {
+    case LoadMode::Select: {
+        const QString &xml = node->payload.XML_insdie;
+        const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
+        showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml));
+        break;
+    }
+    case LoadMode::Unstored:
+        showPicture(node, nodePictureForItem(loading.parsed));
+        break;
+    case LoadMode::Restore:
+        break;
+    }
 }
 
 void ScriptEditor::showPicture(TreeNode *node, std::optional<int> picture)
@@ -279,5 +265,5 @@ void ScriptEditor::TreeView1Changing()
 
 void ScriptEditor::TreeView1Change()
 {
-    loadNodeIntoGrid();
+    load();
 }

@@ -12,6 +12,27 @@ class PropertyGrid;
 class ScriptTree;
 class TreeNode;
 
+// How a load treats the selected node beside filling the grid.
+enum class LoadMode {
+    // The node's picture follows the item, as on a selection change.
+    Select,
+    // The same, for an item whose text the node would store only to have
+    // the write replace it: the node stores nothing meanwhile, and its
+    // picture is read from the parsed item itself.
+    Unstored,
+    // The node stays exactly as it is, picture included: an undone or
+    // redone step must give the tree it had. A node without item empties
+    // the grid's values, so no undone text lingers to be written.
+    Restore,
+};
+struct LoadOptions
+{
+    LoadMode mode = LoadMode::Select;
+    // The item already parsed; a null node parses the node's stored text.
+    // Unstored needs it.
+    ItemTree::Node parsed;
+};
+
 // The tree's node operations on the tree and the property grid, free of
 // widgets: adding, retyping, icons, and the selection-change path that keeps
 // the grid and the selected node's item XML in step.
@@ -34,17 +55,7 @@ public:
     // Gives the node the picture, when there is one and the node lacks it.
     void showPicture(TreeNode *node, std::optional<int> picture);
     // The XML-to-grid load of the selected node's item.
-    void loadNodeIntoGrid();
-    // The same load leaving the node exactly as it is, picture included: an
-    // undone or redone step must give the tree it had. A node without item
-    // leaves the grid's values empty, so no undone text lingers to be written.
-    void showSelectedItem();
-    // The same load from the selected node's item already parsed.
-    void loadParsedIntoGrid(const ItemTree::Node &root);
-    // The same load of an item whose text the selected node would store only
-    // to have the write replace it: the node stores nothing meanwhile, and
-    // the icon refresh reads the item itself, as it would read that text.
-    void loadUnstoredItem(const ItemTree::Node &root);
+    void load(const LoadOptions &options = {});
     // Non-empty item XML read, the last text's tree remembered: the copy's
     // walk loads every node it selects and then takes the same item. Shared,
     // so a holder keeps it even when a later read replaces it.
@@ -55,12 +66,14 @@ public:
     void addNode();
     void addChildNode();
 
-    void SelectAsGroup(TreeNode *node);
-    void SelectAsStep(TreeNode *node);
-    void changeToGroup();
-    void changeToNode();
-    void ChangeToType3();
-    void updateNodeIcon();
+    // The type changes and icon refresh that a load calls pass its options
+    // on: they decide where the icon refresh reads the item, if anywhere.
+    void SelectAsGroup(TreeNode *node, const LoadOptions &loading = {});
+    void SelectAsStep(TreeNode *node, const LoadOptions &loading = {});
+    void changeToGroup(const LoadOptions &loading = {});
+    void changeToNode(const LoadOptions &loading = {});
+    void ChangeToType3(const LoadOptions &loading = {});
+    void updateNodeIcon(const LoadOptions &loading = {});
     // Walks every node with children, top to bottom, through SelectAsGroup.
     void groupNodesAuto();
 
@@ -73,15 +86,11 @@ private:
     void addNodeAt(TreeNode *parent, ItemKind kind, const QString &caption, const QString &text,
                    const QString &description);
     TreeNode *siblingParent() const;
-    void retype(ItemKind kind);
+    void retype(ItemKind kind, const LoadOptions &loading);
 
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
-    bool m_keepPictures = false;
-    // While loadUnstoredItem runs: the item and the node that stands for it.
-    const ItemTree::Node *m_unstoredItem = nullptr;
-    const TreeNode *m_unstoredNode = nullptr;
     QString m_parsedXml;
     std::shared_ptr<const ItemTree> m_parsedItem;
 };

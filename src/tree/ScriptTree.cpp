@@ -256,13 +256,25 @@ void ScriptTree::viewExpanded(TreeNode *node, bool expanded)
 {
     if (node->expanded == expanded)
         return;
-    m_history.willChange(node, TreeHistory::Change::View);
+    m_history.recordViewChange(node);
     node->expanded = expanded;
+}
+
+ScriptTree::BulkChange::BulkChange(ScriptTree &tree) : m_tree(tree)
+{
+    if (m_tree.m_bulkDepth++ == 0 && m_tree.m_observer)
+        m_tree.m_observer->beginBulkChange();
+}
+
+ScriptTree::BulkChange::~BulkChange()
+{
+    if (--m_tree.m_bulkDepth == 0 && m_tree.m_observer)
+        m_tree.m_observer->endBulkChange();
 }
 
 void ScriptTree::manyChangesAhead()
 {
-    if (m_observer)
+    if (m_observer && m_bulkDepth > 0)
         m_observer->manyChangesAhead();
 }
 

@@ -22,6 +22,22 @@ public:
     // there is no target), or among the target's siblings just before or after it.
     enum class Placement { LastChild, LastSibling, Before, After };
 
+    // The changes of one command, which may be many: while it lives, the
+    // observer follows the first few changes one by one and then shows the
+    // tree once, as the outermost scope ends. Opened by whatever runs a
+    // command for the engineer, and by the history's replay.
+    class BulkChange
+    {
+    public:
+        explicit BulkChange(ScriptTree &tree);
+        ~BulkChange();
+        BulkChange(const BulkChange &) = delete;
+        BulkChange &operator=(const BulkChange &) = delete;
+
+    private:
+        ScriptTree &m_tree;
+    };
+
     ScriptTree();
     ~ScriptTree();
     ScriptTree(const ScriptTree &) = delete;
@@ -146,6 +162,7 @@ private:
 
     TreeNode m_root;
     int m_count = 0;
+    int m_bulkDepth = 0;
     std::uint64_t m_revision = 0;
     mutable std::vector<TreeNode *> m_order; // empty when it must be found again
     TreeNode *m_selected = nullptr;

@@ -16,6 +16,16 @@ TreeHistory::Command::~Command()
     m_history.end();
 }
 
+TreeHistory::Unrecorded::Unrecorded(TreeHistory &history) : m_history(history)
+{
+    ++m_history.m_unrecordedDepth;
+}
+
+TreeHistory::Unrecorded::~Unrecorded()
+{
+    --m_history.m_unrecordedDepth;
+}
+
 TreeHistory::TreeHistory(ScriptTree &tree) : m_tree(tree) {}
 
 TreeHistory::~TreeHistory() = default;
@@ -33,6 +43,28 @@ void TreeHistory::end()
 {
     if (--m_depth == 0)
         closeOpenStep();
+}
+
+void TreeHistory::assertExpected([[maybe_unused]] const char *where) const
+{
+    Q_ASSERT_X(m_depth > 0 || m_unrecordedDepth > 0, where,
+               "a tree change outside any command: open a TreeHistory::Command, or say why none is needed");
+}
+
+void TreeHistory::setAvailabilityListener(AvailabilityListener listener)
+{
+    m_listener = std::move(listener);
+    m_told = {!m_undo.empty(), !m_redo.empty()};
+}
+
+void TreeHistory::tellAvailability()
+{
+    const std::pair<bool, bool> now{!m_undo.empty(), !m_redo.empty()};
+    if (now == m_told)
+        return;
+    m_told = now;
+    if (m_listener)
+        m_listener(now.first, now.second);
 }
 
 void TreeHistory::closeOpenStep()
@@ -55,6 +87,7 @@ void TreeHistory::closeOpenStep()
     m_undo.push_back(std::move(step));
     while (m_undo.size() > size_t(StepLimit))
         m_undo.pop_front();
+    tellAvailability();
 }
 
 TreeHistory::Step *TreeHistory::target()
@@ -67,23 +100,23 @@ TreeHistory::Step *TreeHistory::target()
 void TreeHistory::record(Entry entry, Change change)
 {
     Step *step = target();
-    if (!step) {
-        if (change == Change::Content)
-            m_redo.clear();
+    if (step)
+        step->entries.push_back(std::move(entry));
+    if (change != Change::Content)
         return;
-    }
-    if (change == Change::Content) {
+    if (step)
         step->changesContent = true;
-        // Outside a command the change joins the last step; the steps undone
-        // since no longer fit the tree.
-        if (!m_open)
-            m_redo.clear();
+    // Outside an open step the change joins the last one, if any; the steps
+    // undone since no longer fit the tree.
+    if (!m_open) {
+        m_redo.clear();
+        tellAvailability();
     }
-    step->entries.push_back(std::move(entry));
 }
 
 void TreeHistory::added(TreeNode *node)
 {
+    assertExpected("TreeHistory::added");
     if (Step *step = target()) {
         node->m_bornIn = step->serial;
         record(Presence{node, node->m_parent, node->m_row, nullptr}, Change::Content);
@@ -92,16 +125,29 @@ void TreeHistory::added(TreeNode *node)
 
 void TreeHistory::removed(std::unique_ptr<TreeNode> subtree, TreeNode *owner, int row)
 {
+    assertExpected("TreeHistory::removed");
     TreeNode *node = subtree.get();
     record(Presence{node, owner, row, std::move(subtree)}, Change::Content);
 }
 
 void TreeHistory::moved(TreeNode *node, TreeNode *fromOwner, int fromRow)
 {
+    assertExpected("TreeHistory::moved");
     record(Place{node, fromOwner, fromRow}, Change::Content);
 }
 
 void TreeHistory::willChange(TreeNode *node, Change change)
+{
+    assertExpected("TreeHistory::willChange");
+    keepFace(node, change);
+}
+
+void TreeHistory::recordViewChange(TreeNode *node)
+{
+    keepFace(node, Change::View);
+}
+
+void TreeHistory::keepFace(TreeNode *node, Change change)
 {
     Step *step = target();
     // A node the step added leaves and comes back with its last face.
@@ -131,11 +177,13 @@ bool TreeHistory::replayLast(std::deque<Step> &from, std::deque<Step> &to, bool 
     replay(from.back(), backwards);
     to.push_back(std::move(from.back()));
     from.pop_back();
+    tellAvailability();
     return true;
 }
 
 void TreeHistory::replay(Step &step, bool backwards)
 {
+    ScriptTree::BulkChange bulk(m_tree);
     m_replaying = true;
     const auto done = qScopeGuard([this] { m_replaying = false; });
     if (step.entries.size() > size_t(ChangesFollowed))

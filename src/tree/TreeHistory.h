@@ -5,7 +5,9 @@
 #include <QList>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,9 +20,15 @@ class ScriptTree;
 // left. Every entry swaps the tree's state with the state it holds, so the
 // same entries undo (backwards) and redo (forwards).
 //
-// Changes that show rather than change the script (expansion, pictures), and
-// changes made outside any command, join the last step instead of standing
-// alone, so they neither wipe the redo steps nor need an undo of their own.
+// Changes that show rather than change the script (expansion, pictures) join
+// the last step instead of standing alone, so they neither wipe the redo
+// steps nor need an undo of their own.
+//
+// Every change comes inside a Command, with two exceptions stated where
+// they are made: the views' own expansions (recordViewChange), and trees
+// built where nothing is undone (Unrecorded). Anything else is a fault,
+// which debug builds assert; release builds let it join the last step.
+
 class TreeHistory
 {
 public:
@@ -43,6 +51,23 @@ public:
         TreeHistory &m_history;
     };
 
+    // Changes made while it lives need no command: a tree built where no
+    // step is ever undone, as a conversion from the command line.
+    class Unrecorded
+    {
+    public:
+        explicit Unrecorded(TreeHistory &history);
+        ~Unrecorded();
+        Unrecorded(const Unrecorded &) = delete;
+        Unrecorded &operator=(const Unrecorded &) = delete;
+
+    private:
+        TreeHistory &m_history;
+    };
+
+    // Told whether undo and redo are possible, each time either changes.
+    using AvailabilityListener = std::function<void(bool canUndo, bool canRedo)>;
+
     explicit TreeHistory(ScriptTree &tree);
     ~TreeHistory();
     TreeHistory(const TreeHistory &) = delete;
@@ -52,6 +77,7 @@ public:
     // While a step is undone or redone; what the views then report of it is no news.
     bool isReplaying() const { return m_replaying; }
     int redoCount() const { return int(m_redo.size()); }
+    void setAvailabilityListener(AvailabilityListener listener);
     // Ends the open step, then takes back the last step and restores the
     // selection it started with. The rest of the command then changes only
     // the view. False when there was nothing to undo.
@@ -64,6 +90,8 @@ public:
     void removed(std::unique_ptr<TreeNode> subtree, TreeNode *owner, int row);
     void moved(TreeNode *node, TreeNode *fromOwner, int fromRow);
     void willChange(TreeNode *node, Change change);
+    // The views opened or closed a group on their own, in a command or not.
+    void recordViewChange(TreeNode *node);
 
 private:
     // The fields of a node apart from its place.
@@ -115,6 +143,9 @@ private:
 
     void begin();
     void end();
+    void assertExpected(const char *where) const;
+    void keepFace(TreeNode *node, Change change);
+    void tellAvailability();
     // The step a change goes into, or none while nothing is recorded.
     Step *target();
     void record(Entry entry, Change change);
@@ -131,6 +162,9 @@ private:
     std::deque<Step> m_redo;
     std::unique_ptr<Step> m_open; // while a command runs, until an undo or redo in it
     int m_depth = 0;
+    int m_unrecordedDepth = 0;
     bool m_replaying = false;
+    AvailabilityListener m_listener;
+    std::pair<bool, bool> m_told{false, false};
     std::uint64_t m_serial = 0;
 };

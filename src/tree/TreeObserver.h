@@ -2,7 +2,7 @@
 
 class TreeNode;
 
-// Changes of one command that views follow one by one; more are shown as a whole.
+// Changes of one bulk change that views follow one by one; more are shown as a whole.
 constexpr int ChangesFollowed = 64;
 
 // Hears about every change of the tree's shape, so a view model can follow.
@@ -21,6 +21,11 @@ public:
     virtual void endClear() = 0;
     virtual void nodeChanged(TreeNode *node) = 0;
     virtual void expansionChanged(TreeNode *node) = 0;
-    // Many changes follow at once: no use following them one by one.
+    // Around the changes of one command (ScriptTree::BulkChange); changes
+    // outside one come alone.
+    virtual void beginBulkChange() = 0;
+    virtual void endBulkChange() = 0;
+    // Inside a bulk change, many changes follow at once: no use following
+    // them one by one.
     virtual void manyChangesAhead() = 0;
 };

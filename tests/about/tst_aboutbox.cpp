@@ -3,12 +3,12 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
 #include "TricklingServer.h"
-#include "about/About.h"
+#include "about/gui/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 
 #include <QAction>
 #include <QDir>

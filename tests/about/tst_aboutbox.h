@@ -3,7 +3,7 @@
 #include "FakeUpdateServer.h"
 #include "ScopedEnvironment.h"
 #include "about/AboutSettings.h"
-#include "about/ShellOpen.h"
+#include "about/gui/ShellOpen.h"
 
 #include <QList>
 #include <QObject>

@@ -4,10 +4,10 @@
 #include "ModalAnswer.h"
 #include "TreeState.h"
 #include "TreeWalk.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/PropertyGrid.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QApplication>
 #include <QLineEdit>

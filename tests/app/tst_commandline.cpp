@@ -3,10 +3,10 @@
 #include "TestFiles.h"
 #include "TreeWalk.h"
 #include "about/VersionStamp.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "base/TextFile.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // them: clipboard text from another program, and the keys that nest a node.
 #include "ModalAnswer.h"
 #include "TreeState.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/ItemNesting.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // typing into the find box, Enter and F3, a click on the filter, Esc.
 #include "TreeState.h"
 #include "TreeWalk.h"
-#include "app/FindBar.h"
-#include "app/Unit_velbrook.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "app/gui/FindBar.h"
+#include "app/gui/Unit_velbrook.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QApplication>
 #include <QCheckBox>

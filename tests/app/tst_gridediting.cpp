@@ -2,9 +2,9 @@
 // their editor, commands run from the tool bar while an editor is open,
 // column borders dragged in the top row, the status bar under the pointer.
 #include "GridTyping.h"
-#include "app/Unit_velbrook.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "app/gui/Unit_velbrook.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "app/LookManager.h"
+#include "app/gui/LookManager.h"
 #include "base/AppError.h"
 
 #include <QApplication>

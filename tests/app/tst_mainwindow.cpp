@@ -1,9 +1,9 @@
 #include "ModalAnswer.h"
 #include "about/VersionStamp.h"
-#include "app/LookManager.h"
-#include "app/Unit_velbrook.h"
-#include "tree/ScriptTreeView.h"
-#include "base/ImageList.h"
+#include "app/gui/LookManager.h"
+#include "app/gui/Unit_velbrook.h"
+#include "tree/gui/ScriptTreeView.h"
+#include "base/gui/ImageList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "TreeRowPoints.h"
 #include "TreeState.h"
 #include "TreeWalk.h"
-#include "app/Unit_velbrook.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "app/gui/Unit_velbrook.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QApplication>

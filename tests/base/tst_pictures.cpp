@@ -1,4 +1,4 @@
-#include "base/ImageList.h"
+#include "base/gui/ImageList.h"
 
 #include <QImage>
 #include <QtTest>

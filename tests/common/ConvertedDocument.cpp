@@ -14,6 +14,7 @@ ConvertedDocument::ConvertedDocument(QChar decimalSeparator)
 void ConvertedDocument::convert(const QString &paneText, qsizetype start, qsizetype length, InfStepKind kind)
 {
     const CrLfPaneText pane = toCrLfPaneText(paneText, start, length);
+    TreeHistory::Command command(document.tree().history());
     document.convertInf(pane.text, pane.selectionStart, pane.selectionLength,
                         kind == InfStepKind::Read ? BuildReadStep : BuildWriteStep);
 }

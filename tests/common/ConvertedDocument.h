@@ -12,7 +12,8 @@ class ConvertedDocument : public ScriptDocument::Host
 public:
     explicit ConvertedDocument(QChar decimalSeparator = u'.');
 
-    // Converts a pane's "\n"-joined text and selection, as the window does.
+    // Converts a pane's "\n"-joined text and selection, as the window does:
+    // one step to undo.
     void convert(const QString &paneText, qsizetype start = 0, qsizetype length = 0,
                  InfStepKind kind = InfStepKind::Read);
 

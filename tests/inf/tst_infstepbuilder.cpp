@@ -30,6 +30,7 @@ void TestInfStepBuilder::lineWithoutEqualsChangesNothing()
 {
     ConvertedDocument converted;
     ScriptDocument &document = converted.document;
+    TreeHistory::Command command(document.tree().history());
     addGroupNamed(document, QStringLiteral("g"));
     const PropertyGrid before = document.grid();
     InfScanState state{QStringLiteral("g"), true};
@@ -54,6 +55,7 @@ void TestInfStepBuilder::firstStepIsChildThenSiblings()
     QCOMPARE(calls.log, (QStringList{"addNode", "stepLayout", "template", "write "}));
 
     ConvertedDocument converted;
+    TreeHistory::Command command(converted.document.tree().history());
     addGroupNamed(converted.document, QStringLiteral("g"));
     InfScanState state{QStringLiteral("g"), true};
     BuildReadStep(converted.document, state.SectionName, QStringLiteral("a=1"), state);
@@ -69,6 +71,7 @@ void TestInfStepBuilder::stationModeAndSeparatorComeFromTheWindow()
 {
     ConvertedDocument converted(u',');
     converted.document.setPellMode(true);
+    TreeHistory::Command command(converted.document.tree().history());
     addGroupNamed(converted.document, QStringLiteral("g"));
     InfScanState state{QStringLiteral("g"), true};
     BuildReadStep(converted.document, state.SectionName, QStringLiteral("v=1,5"), state);

@@ -1,9 +1,9 @@
 #include "ModalAnswer.h"
 #include "TreeWalk.h"
 #include "app/SampleInfText.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/ItemTree.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
 #include "base/TextFile.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "base/AppError.h"
 
 #include <QAbstractScrollArea>

@@ -2,10 +2,10 @@
 #include "ModalAnswer.h"
 #include "ScopedEnvironment.h"
 #include "TestFiles.h"
-#include "about/About.h"
+#include "about/gui/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
-#include "about/ShellOpen.h"
+#include "about/gui/ShellOpen.h"
 
 #include <QDir>
 #include <QFileInfo>

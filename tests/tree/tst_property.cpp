@@ -8,13 +8,13 @@
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
 #include "TreeState.h"
-#include "app/FindBar.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/FindBar.h"
+#include "app/gui/Unit_velbrook.h"
 #include "base/AppError.h"
 #include "items/ItemTree.h"
 #include "items/ItemXml.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>

@@ -1,9 +1,9 @@
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
 #include "TreeWalk.h"
-#include "app/Unit_velbrook.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "app/gui/Unit_velbrook.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QDrag>
@@ -118,6 +118,7 @@ void TestStructure::cleanup()
 void TestStructure::build(const QString &text)
 {
     ScriptTree &tree = m_form->tree();
+    TreeHistory::Unrecorded fixture(tree.history());
     QList<TreeNode *> parents{nullptr};
     TreeNode *last = nullptr;
     QList<TreeNode *> collapsed;
@@ -626,7 +627,8 @@ void TestStructure::otherDragsAreNotTheTrees()
     select("Other");
     TForm_Velbrook otherWindow;
     otherWindow.show();
-    TreeNode *otherNode = otherWindow.tree().append(nullptr, QStringLiteral("Other window's node"));
+    TreeNode *otherNode = nullptr;
+    otherWindow.runHandler([&] { otherNode = otherWindow.tree().append(nullptr, QStringLiteral("Other window's node")); });
     const QPoint otherPoint = otherWindow.TreeView1->visualRect(otherWindow.treeModel()->indexOf(otherNode)).center();
     const std::unique_ptr<QMimeData> data =
         kind == "text" ? std::make_unique<QMimeData>() : startDrag(otherWindow.TreeView1, otherPoint);

@@ -1,11 +1,11 @@
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
-#include "app/Unit_velbrook.h"
+#include "app/gui/Unit_velbrook.h"
 #include "items/ItemCodec.h"
-#include "items/StringGridModel.h"
+#include "items/gui/StringGridModel.h"
 #include "tree/NodeIcon.h"
-#include "tree/ScriptTreeModel.h"
-#include "tree/ScriptTreeView.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -60,7 +60,7 @@ struct Window
     // Adds a written step under parent (nullptr: top level) and returns it.
     TreeNode *writtenStep(TreeNode *parent, const QString &description)
     {
-        tree().selectOnly(parent);
+        form.runHandler([&] { tree().selectOnly(parent); });
         run(parent ? "Action_Add_child_Node" : "Action_Add_Node");
         editField(FieldRow::Description, description);
         editField(FieldRow::Skip, "1");
@@ -127,7 +127,7 @@ void TestTree::addOperations()
     TreeNode *second = w.writtenStep(nullptr, "second");
     w.writtenStep(second, "inner");
     w.writtenStep(nullptr, "third");
-    w.tree().selectOnly(second);
+    w.form.runHandler([&] { w.tree().selectOnly(second); });
     w.grid().setField(FieldRow::Text, QString());
 
     w.run(qPrintable(action));

@@ -22,6 +22,7 @@ struct Chain
 
     Chain()
     {
+        TreeHistory::Unrecorded fixture(tree.history());
         for (int level = 1; level <= ItemNesting::DeepestItem; ++level)
             levels << tree.append(levels.last(), QString::number(level));
         p = tree.append(nullptr, QStringLiteral("P"));

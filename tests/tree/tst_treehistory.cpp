@@ -4,6 +4,7 @@
 #include "TreeState.h"
 #include "TreeWalk.h"
 #include "tree/ScriptTree.h"
+#include "tree/TreeObserver.h"
 
 #include <QtTest>
 #include <functional>
@@ -22,6 +23,7 @@ TreeNode *node(const ScriptTree &tree, const char *caption)
 // "P(A B(C)) Q", every parent expanded, B selected with A and B listed.
 void build(ScriptTree &tree)
 {
+    TreeHistory::Unrecorded fixture(tree.history());
     TreeNode *p = tree.append(nullptr, "P");
     tree.append(p, "A");
     TreeNode *b = tree.append(p, "B");
@@ -58,6 +60,27 @@ const std::map<QString, Edit> &edits()
     return table;
 }
 
+// Writes down the bulk changes it is told of.
+class BulkLog : public TreeObserver
+{
+public:
+    QStringList calls;
+
+    void beginInsert(TreeNode *, int) override {}
+    void endInsert() override {}
+    void beginRemove(TreeNode *, int) override {}
+    void endRemove() override {}
+    void beginMove(TreeNode *, int, TreeNode *, int) override {}
+    void endMove() override {}
+    void beginClear() override {}
+    void endClear() override {}
+    void nodeChanged(TreeNode *) override {}
+    void expansionChanged(TreeNode *) override {}
+    void beginBulkChange() override { calls << QStringLiteral("begin"); }
+    void endBulkChange() override { calls << QStringLiteral("end"); }
+    void manyChangesAhead() override { calls << QStringLiteral("many"); }
+};
+
 } // namespace
 
 class TestTreeHistory : public QObject
@@ -71,6 +94,8 @@ private slots:
     void aNewStepDropsTheStepsUndone();
     void commandWithoutChangeLeavesNoStep();
     void keepsTheLastSteps();
+    void tellsWhenUndoOrRedoBecomePossible();
+    void bulkChangesNestAndReplayOpensOne();
 };
 
 void TestTreeHistory::undoAndRedoBringBackTheSameNodes_data()
@@ -199,6 +224,59 @@ void TestTreeHistory::keepsTheLastSteps()
     }
     QCOMPARE(tree.count(), 5);
     QCOMPARE(tree.topLevel(4)->caption, QStringLiteral("4"));
+}
+
+void TestTreeHistory::tellsWhenUndoOrRedoBecomePossible()
+{
+    ScriptTree tree;
+    build(tree);
+    QStringList told;
+    tree.history().setAvailabilityListener(
+        [&told](bool canUndo, bool canRedo) { told << QStringLiteral("%1%2").arg(canUndo ? "U" : "-", canRedo ? "R" : "-"); });
+    const auto add = [&tree](const char *caption) {
+        TreeHistory::Command command(tree.history());
+        tree.append(nullptr, QLatin1String(caption));
+    };
+    add("N");
+    add("M");
+    tree.viewExpanded(node(tree, "P"), false); // joins the last step
+    QVERIFY(tree.history().undo());
+    QVERIFY(tree.history().undo());
+    QVERIFY(tree.history().redo());
+    add("O"); // drops the step undone
+    QCOMPARE(told, QStringList({"U-", "UR", "-R", "UR", "U-"}));
+}
+
+void TestTreeHistory::bulkChangesNestAndReplayOpensOne()
+{
+    ScriptTree tree;
+    build(tree);
+    BulkLog log;
+    tree.setObserver(&log);
+    // More removals than a view follows one by one.
+    const auto addAndRemoveMany = [&tree] {
+        TreeHistory::Command command(tree.history());
+        for (int i = 0; i <= ChangesFollowed; ++i)
+            tree.append(nullptr, QString::number(i));
+        tree.clickSelect(tree.topLevel(2), false, false);
+        for (int i = 3; i < tree.topLevelCount(); ++i)
+            tree.clickSelect(tree.topLevel(i), true, false);
+        tree.removeSelectionList();
+    };
+    {
+        ScriptTree::BulkChange outer(tree);
+        ScriptTree::BulkChange inner(tree);
+        addAndRemoveMany();
+    }
+    QCOMPARE(log.calls, QStringList({"begin", "many", "end"}));
+    log.calls.clear();
+    QVERIFY(tree.history().undo());
+    QCOMPARE(log.calls, QStringList({"begin", "many", "end"}));
+    log.calls.clear();
+    // Outside a bulk change every change comes alone.
+    addAndRemoveMany();
+    QCOMPARE(log.calls, QStringList());
+    tree.setObserver(nullptr);
 }
 
 QTEST_MAIN(TestTreeHistory)

@@ -25,6 +25,8 @@ QString stepItem(const QString &value)
 struct Tree
 {
     ScriptTree tree;
+    // Nothing here is undone.
+    TreeHistory::Unrecorded unrecorded{tree.history()};
     TreeNode *g1 = tree.append(nullptr, QStringLiteral("G1"));
     TreeNode *alpha = step(g1, QStringLiteral("alpha"));
     TreeNode *beta = step(g1, QStringLiteral("beta"));

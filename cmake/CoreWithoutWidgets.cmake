@@ -1,0 +1,40 @@
+# velbrook_check_links_no_widgets(<target>): once the calling project is
+# configured, fails the configuration if <target> links Qt6::Gui or
+# Qt6::Widgets, directly or through any target it links.
+function(velbrook_check_links_no_widgets target)
+  # A deferred call reads its arguments' variables when it runs.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL _velbrook_fail_on_widgets \"${target}\")")
+endfunction()
+
+function(_velbrook_fail_on_widgets target)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current MATCHES "^Qt6?::(Gui|Widgets)$")
+      message(FATAL_ERROR "${target} must not link ${current}: widgets belong in velbrook_gui.")
+    endif()
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    set(links "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(value ${current} ${property})
+      if(value)
+        list(APPEND links ${value})
+      endif()
+    endforeach()
+    # Names inside generator expressions ($<LINK_ONLY:Qt6::Gui>) count too.
+    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)?" names "${links}")
+    foreach(name IN LISTS names)
+      if(TARGET ${name} OR name MATCHES "^Qt6?::")
+        list(APPEND pending ${name})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

@@ -1,0 +1,88 @@
+// INF text intake: the open-file dialog and files dropped on the window.
+#include "app/gui/Unit_velbrook.h"
+
+#include "base/TextFile.h"
+#include "base/gui/MessageBoxes.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QUrl>
+
+namespace {
+
+void loadInfPane(QPlainTextEdit *pane, const QString &path)
+{
+    // Emptied first: when the file cannot be read the pane stays empty.
+    pane->clear();
+    pane->setPlainText(TextFile::read(path));
+}
+
+QStringList droppedFiles(const QMimeData *data)
+{
+    QStringList files;
+    if (data && data->hasUrls()) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile())
+                files.append(url.toLocalFile());
+        }
+    }
+    return files;
+}
+
+bool isFileDrag(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return !droppedFiles(static_cast<QDropEvent *>(event)->mimeData()).isEmpty();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TForm_Velbrook::Action_load_inf_from_fileExecute()
+{
+    QFileDialog OpenDialog1(this);
+    OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1.setNameFilter(QStringLiteral("ini file (*.ini *.inf)"));
+    OpenDialog1.setFileMode(QFileDialog::AnyFile);
+    OpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
+    if (OpenDialog1.exec() != QDialog::Accepted || OpenDialog1.selectedFiles().isEmpty())
+        return;
+    loadInfPane(Memo1, OpenDialog1.selectedFiles().constFirst());
+}
+
+bool TForm_Velbrook::MainWindowProc(QObject *watched, QEvent *event)
+{
+    // Drags without files (the tree's own node moves, text) stay the
+    // controls' own.
+    if (!isFileDrag(event))
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+
+    auto *drag = static_cast<QDropEvent *>(event);
+    // Copy, never move: a file manager deletes the source of a move.
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (event->type() == QEvent::Drop)
+        runHandler([this, drag] { HandleDroppedFiles(*drag); });
+    return true;
+}
+
+void TForm_Velbrook::HandleDroppedFiles(const QDropEvent &drop)
+{
+    const QStringList files = droppedFiles(drop.mimeData());
+    if (files.size() >= 2) {
+        MessageBoxes::showMessage(this, QStringLiteral("Only one test scrip drop allowed!"));
+        return;
+    }
+    if (!files.isEmpty())
+        loadInfPane(Memo1, files.constFirst());
+}

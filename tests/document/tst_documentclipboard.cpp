@@ -1,0 +1,330 @@
+// The clipboard's rules on the script document alone, with a host that
+// keeps its messages: where a paste puts each item and what a copy writes.
+#include "ItemTexts.h"
+#include "TreeWalk.h"
+#include "base/AppError.h"
+#include "document/ScriptDocument.h"
+#include "items/GridLayouts.h"
+#include "items/PropertyGrid.h"
+#include "tree/ScriptEditor.h"
+#include "tree/ScriptTree.h"
+
+#include <QtTest>
+
+namespace {
+
+using namespace ItemTexts;
+
+const QString FullyOutdented = QStringLiteral("this item is already fully outdented");
+
+// The tree as captions, children in parentheses: "P(X,G(S1)),Q".
+QString shapeOf(const ScriptTree &tree)
+{
+    return TreeWalk::outline(tree, QStringLiteral(","));
+}
+
+// The script document without any widget; its messages are kept.
+struct Editing : ScriptDocument::Host
+{
+    ScriptDocument document{*this};
+    PropertyGrid &grid = document.grid();
+    ScriptTree &tree = document.tree();
+    // Nothing here is undone.
+    TreeHistory::Unrecorded unrecorded{tree.history()};
+    ScriptEditor &editor = document.editor();
+    QStringList messages;
+
+    Editing()
+    {
+        editor.setClock([] { return QTime(9, 30, 5, 42); });
+        GridLayouts::applyStepLayout(grid);
+    }
+
+    bool confirmDeleteAll() override { return false; }
+    void reportNothingToIndentBeneath() override { messages << QStringLiteral("nothing to indent beneath"); }
+    void reportAlreadyFullyOutdented() override { messages << FullyOutdented; }
+    void focusTree() override {}
+
+    TreeNode *add(TreeNode *parent, const QString &caption, const QString &xml)
+    {
+        TreeNode *node = tree.append(parent, caption);
+        node->payload.XML_insdie = xml;
+        return node;
+    }
+
+    // P(X) with X, a step one level down, selected.
+    void addPanel()
+    {
+        TreeNode *panel = add(nullptr, "P", group("P"));
+        tree.selectOnly(add(panel, "X", step("X")));
+    }
+};
+
+} // namespace
+
+class TestDocumentClipboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pasteShapes_data();
+    void pasteShapes();
+    void pasteNormalisesEachItem();
+    void pasteErrors_data();
+    void pasteErrors();
+    void copyText_data();
+    void copyText();
+    void copyWalksTheSubtreeTopToBottom();
+    void copyTakesGroupTextBeforeCommittingEdits();
+    void copyStopsAtUnreadableItem();
+};
+
+void TestDocumentClipboard::pasteShapes_data()
+{
+    QTest::addColumn<QString>("selectedAtStart");
+    QTest::addColumn<int>("flagAtStart");
+    QTest::addColumn<QStringList>("pastes");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("flagAfter");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString groupOfSteps = group("G", subItem({step("S1"), step("S2"), step("S3")}));
+    QTest::newRow("single item") << "X" << 0 << QStringList{step("A")} << "P(X,A)" << 0 << QStringList();
+    QTest::newRow("group of steps") << "X" << 0 << QStringList{groupOfSteps} << "P(X,G(S1,S2,S3))" << -1
+                                    << QStringList();
+    QTest::newRow("group holding a group")
+        << "X" << 0 << QStringList{group("G", subItem({step("S1"), group("H", subItem({step("T1")})), step("S2")}))}
+        << "P(X,G(S1,H(T1),S2))" << -1 << QStringList();
+    QTest::newRow("two levels ending together move one level out")
+        << "X" << 0
+        << QStringList{group(
+               "G", subItem({group("H", subItem({group("K", subItem({step("T")}))})), step("S2")}))}
+        << "P(X,G(H(K(T),S2)))" << -1 << QStringList();
+    QTest::newRow("step carrying items") << "X" << 0 << QStringList{step("A", subItem({step("B"), step("C")}))}
+                                         << "P(X,A(B,C))" << -1 << QStringList();
+    QTest::newRow("other root is only a container")
+        << "X" << 0 << QStringList{"<Steps><Other/>" + subItem({step("B"), step("C")}) + "</Steps>"}
+        << "P(X(B,C))" << -1 << QStringList();
+    QTest::newRow("empty SubItem") << "X" << 0 << QStringList{step("A", "<SubItem/>")} << "P(X,A)" << -1
+                                   << QStringList();
+    QTest::newRow("group after group") << "X" << 0 << QStringList{groupOfSteps, group("H", subItem({step("T")}))}
+                                       << "P(X,G(S1,S2,S3),H(T))" << -1 << QStringList();
+    QTest::newRow("step after group") << "X" << 0 << QStringList{groupOfSteps, step("A")}
+                                      << "P(X,G(S1,S2,S3),A)" << 0 << QStringList();
+    QTest::newRow("carried -1 moves the first item out")
+        << "X" << -1 << QStringList{step("A")} << "P(X),A" << 0 << QStringList();
+    QTest::newRow("carried -1 beside a top-level node")
+        << "P" << -1 << QStringList{step("A")} << "P(X),A" << 0 << QStringList{FullyOutdented};
+    QTest::newRow("carried 1 adds a child") << "X" << 1 << QStringList{step("A")} << "P(X(A))" << 0 << QStringList();
+    QTest::newRow("nothing selected") << "" << 0 << QStringList{group("G", subItem({step("S1")}))} << "P(X),G(S1)"
+                                      << -1 << QStringList();
+    QTest::newRow("laid out with line breaks")
+        << "X" << 0
+        << QStringList{"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Item>\r\n  <Text>G</Text>\r\n"
+                       "  <ItemType>1</ItemType>\r\n  <SubItem>\r\n    " + step("S1") + "\r\n    " + step("S2")
+                       + "\r\n  </SubItem>\r\n</Item>\r\n"}
+        << "P(X,G(S1,S2))" << -1 << QStringList();
+}
+
+void TestDocumentClipboard::pasteShapes()
+{
+    QFETCH(QString, selectedAtStart);
+    QFETCH(int, flagAtStart);
+    QFETCH(QStringList, pastes);
+    Editing editing;
+    editing.addPanel();
+    editing.tree.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
+    editing.document.setPasteDepth(qint8(flagAtStart));
+
+    for (const QString &text : pastes)
+        editing.document.paste(text);
+
+    QTEST(shapeOf(editing.tree), "shape");
+    QTEST(int(editing.document.pasteDepth()), "flagAfter");
+    QTEST(editing.messages, "messages");
+}
+
+void TestDocumentClipboard::pasteNormalisesEachItem()
+{
+    Editing editing;
+    editing.addPanel();
+    const QString pastedStepXml = "<Item><Text>a &lt; b</Text><Description>Tom & Jerry</Description>"
+                                  "<ItemType>2</ItemType><Skip>1</Skip><Parameter><i1/><i2/><i3/>"
+                                  "<i4><Content>['&var:file_name']</Content></i4></Parameter></Item>";
+    editing.document.paste(group("G", "<Skip>2</Skip><ItemCommand>dropped</ItemCommand>"
+                                    "<Parameter><i1><Content>c</Content></i1></Parameter>"
+                                    + subItem({pastedStepXml})));
+
+    const TreeNode *pastedGroup = TreeWalk::find(editing.tree, "G");
+    QVERIFY(pastedGroup);
+    QCOMPARE(pastedGroup->payload.XML_insdie,
+             "<Item><Text>G</Text><Description>G</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
+             "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
+             "<RetryDelay/><Process/><FieldType/></Item>");
+    QCOMPARE(pastedGroup->imageIndex, 1);
+    const TreeNode *pastedStep = pastedGroup->child(0);
+    QCOMPARE(pastedStep->caption, "Tom & Jerry");
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<Description>Tom &amp; Jerry</Description>"));
+    // a reference on the clipboard stands for its own characters
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<Text>a &amp;lt; b</Text>"));
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<i4><Content>['&amp;var:file_name']</Content>"));
+    QVERIFY(pastedStep->payload.XML_insdie.contains("<i1><Content/><Description>Min</Description></i1>"));
+    QCOMPARE(pastedStep->imageIndex, 2);
+    QCOMPARE(editing.tree.selected(), pastedStep);
+    QCOMPARE(editing.grid.field(FieldRow::Description), "Tom & Jerry");
+    QVERIFY(!editing.grid.isDirty());
+}
+
+void TestDocumentClipboard::pasteErrors_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("lastNodeXml"); // null: the last node is not checked
+
+    QTest::newRow("not well-formed") << "<Item><Text>a</Item>" << "P(X)" << QString();
+    QTest::newRow("text in SubItem") << group("G", "<SubItem>" + step("S1") + "loose" + step("S2") + "</SubItem>")
+                                     << "P(X,G(S1))" << QString();
+    QTest::newRow("comment in SubItem") << group("G", "<SubItem>" + step("S1") + "<!--c-->" + "</SubItem>")
+                                        << "P(X,G(S1))" << QString();
+    const QString unreadable = "<Item><ItemType><b/></ItemType></Item>";
+    QTest::newRow("item the load cannot read") << group("G", subItem({step("S1"), unreadable}))
+                                               << "P(X,G(S1,Node_093005.042))" << unreadable;
+    // A group's text is stored as pasted, its SubItem and "&" escape included,
+    // when the load fails on its fields or on its picture.
+    const QString unreadableGroup = group("G&H", "<Description><b/></Description>" + subItem({step("S1")}));
+    QTest::newRow("group the load cannot read")
+        << unreadableGroup << "P(X,Node_093005.042)" << QString(unreadableGroup).replace("&", "&amp;");
+    const QString unreadableSkip = group("G", "<Skip><b/></Skip>" + subItem({step("S1")}));
+    QTest::newRow("group without a picture to read") << unreadableSkip << "P(X,Node_093005.042)" << unreadableSkip;
+}
+
+void TestDocumentClipboard::pasteErrors()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, lastNodeXml);
+    Editing editing;
+    editing.addPanel();
+
+    QVERIFY_THROWS_EXCEPTION(AppError, editing.document.paste(text));
+
+    QTEST(shapeOf(editing.tree), "shape");
+    QCOMPARE(TreeWalk::find(editing.tree, "P")->payload.XML_insdie, group("P"));
+    QCOMPARE(TreeWalk::find(editing.tree, "X")->payload.XML_insdie, step("X"));
+    if (!lastNodeXml.isNull())
+        QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie, lastNodeXml);
+}
+
+void TestDocumentClipboard::copyText_data()
+{
+    QTest::addColumn<QString>("selectedXml");
+    QTest::addColumn<QStringList>("childXmls");
+    QTest::addColumn<QString>("expected"); // null: the clipboard is left alone
+
+    const QString storedStep = "<Item><Description>a &amp; b</Description><ItemType>2</ItemType><Parameter><i4>"
+                               "<Content>['&amp;var:file_name']</Content></i4></Parameter></Item>";
+    QTest::newRow("step as stored, raw &")
+        << storedStep << QStringList()
+        << "<Item><Description>a & b</Description><ItemType>2</ItemType><Parameter><i4>"
+           "<Content>['&var:file_name']</Content></i4></Parameter></Item>";
+    QTest::newRow("&amp; in any letter case")
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&AMP; &Amp;]]></Text></Item>" << QStringList()
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[& &]]></Text></Item>";
+    QTest::newRow("&amp; next to other ampersands")
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&amp;amp; &&amp; &amp]]></Text></Item>" << QStringList()
+        << "<Item><ItemType>2</ItemType><Text><![CDATA[&amp; && &amp]]></Text></Item>";
+    QTest::newRow("group without children written anew")
+        << "<Item>\n <Text>G</Text>\n <ItemType>1</ItemType>\n <Skip></Skip>\n</Item>" << QStringList()
+        << "<Item><Text>G</Text><ItemType>1</ItemType><Skip/></Item>";
+    QTest::newRow("group with steps") << group("G") << QStringList{step("A &amp; B"), step("C")}
+                                      << group("G", subItem({step("A & B"), step("C")}));
+    QTest::newRow("type 3 never carries SubItem") << item("3", "T") << QStringList{step("A")} << item("3", "T");
+    QTest::newRow("12 counts as a group") << item("12", "G") << QStringList{step("A")}
+                                          << item("12", "G", subItem({step("A")}));
+    // The load of each walked node must not add the elements it finds missing.
+    const QString bareStep = "<Item><Text>bare</Text><Parameter><i1/></Parameter></Item>";
+    QTest::newRow("walked item copied as stored") << group("G") << QStringList{bareStep}
+                                                  << group("G", subItem({bareStep}));
+    QTest::newRow("never-written child counts, adds nothing")
+        << group("G") << QStringList{step("A"), QString(), step("C")} << group("G", subItem({step("A"), step("C")}));
+    QTest::newRow("never-written node") << QString() << QStringList{step("A")} << QString();
+    // Texts not in the write's own form are copied as their DOM saves them.
+    const QString spaced = "<Item>\n <Text>S</Text>\n <ItemType>2</ItemType>\n</Item>";
+    const QString spacedCopy = "<Item><Text>S</Text><ItemType>2</ItemType></Item>";
+    QTest::newRow("spaced group with steps")
+        << "<?xml version=\"1.0\"?>\n<Item>\n <Text>G</Text>\n <ItemType>1</ItemType>\n</Item>"
+        << QStringList{step("A"), spaced}
+        << "<?xml version='1.0'?>\n<Item><Text>G</Text><ItemType>1</ItemType>" + subItem({step("A"), spacedCopy})
+               + "</Item>";
+    QTest::newRow("spaced step in a group") << group("G") << QStringList{spaced} << group("G", subItem({spacedCopy}));
+    QTest::newRow("walk finds no item") << group("G") << QStringList{QString()} << group("G", "<SubItem/>");
+    QTest::newRow("document type kept")
+        << "<!DOCTYPE Item SYSTEM \"x.dtd\"><Item><ItemType>1</ItemType></Item>" << QStringList{step("A")}
+        << "<!DOCTYPE Item SYSTEM 'x.dtd'>\n<Item><ItemType>1</ItemType>" + subItem({step("A")}) + "</Item>";
+}
+
+void TestDocumentClipboard::copyText()
+{
+    QFETCH(QString, selectedXml);
+    QFETCH(QStringList, childXmls);
+    QFETCH(QString, expected);
+    Editing editing;
+    TreeNode *selected = editing.add(nullptr, "G", selectedXml);
+    for (const QString &xml : childXmls)
+        editing.add(selected, "child", xml);
+    editing.tree.selectOnly(selected);
+
+    const std::optional<QString> text = editing.document.copySelected();
+
+    QCOMPARE(text.has_value(), !expected.isNull());
+    if (text)
+        QCOMPARE(*text, expected);
+}
+
+void TestDocumentClipboard::copyWalksTheSubtreeTopToBottom()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    TreeNode *a = editing.add(g, "A", group("A"));
+    TreeNode *a1 = editing.add(a, "A1", step("A1"));
+    editing.add(a, "A2", step("A2"));
+    editing.add(g, "B", step("B"));
+    editing.tree.selectOnly(g);
+
+    const std::optional<QString> text = editing.document.copySelected();
+
+    QCOMPARE(text.value_or("none"), group("G", subItem({group("A"), step("A1")})));
+    QCOMPARE(editing.tree.selected(), a1);
+    QCOMPARE(editing.tree.selectionList(), QList<TreeNode *>{a1});
+    QCOMPARE(editing.grid.field(FieldRow::Description), "A1");
+}
+
+void TestDocumentClipboard::copyTakesGroupTextBeforeCommittingEdits()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    editing.add(g, "S", step("S"));
+    editing.tree.selectOnly(g);
+    editing.grid.setField(FieldRow::Text, "edited");
+    editing.grid.setDirty();
+
+    const std::optional<QString> text = editing.document.copySelected();
+
+    QCOMPARE(text.value_or("none"), group("G", subItem({step("S")})));
+    QVERIFY(g->payload.XML_insdie.contains("<Text>edited</Text>"));
+    QCOMPARE(g->caption, "edited");
+}
+
+void TestDocumentClipboard::copyStopsAtUnreadableItem()
+{
+    Editing editing;
+    TreeNode *g = editing.add(nullptr, "G", group("G"));
+    editing.add(g, "A", step("A"));
+    TreeNode *broken = editing.add(g, "B", "<Item><Text>");
+    editing.add(g, "C", step("C"));
+    editing.tree.selectOnly(g);
+
+    QVERIFY_THROWS_EXCEPTION(AppError, editing.document.copySelected());
+    QCOMPARE(editing.tree.selected(), broken);
+}
+
+QTEST_MAIN(TestDocumentClipboard)
+#include "tst_documentclipboard.moc"

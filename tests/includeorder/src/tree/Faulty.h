@@ -1,0 +1,5 @@
+#include "document/Higher.h"
+#include "tree/gui/View.h"
+#include <QWidget>
+#include <QtGui/QColor>
+#include <qpainter.h>

@@ -1,0 +1,4 @@
+#include "tree/Same.h"
+#include "base/gui/LowerWidget.h"
+#include <QWidget>
+#include "app/gui/Higher.h"
