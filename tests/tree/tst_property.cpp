@@ -1492,11 +1492,23 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
         QCOMPARE(form.tree().count(), startKeyLines + startKeyLines / 100);
     }
 
+    // What the history last told of undo and redo must be what it holds.
+    TreeHistory &history = form.tree().history();
+    std::pair<bool, bool> told{history.undoCount() > 0, history.redoCount() > 0};
+    history.setAvailabilityListener([&told](bool canUndo, bool canRedo) { told = {canUndo, canRedo}; });
+    const auto availabilityFault = [&] {
+        return told == std::pair(history.undoCount() > 0, history.redoCount() > 0)
+                 ? QString()
+                 : QStringLiteral("the history last told of undo %1, redo %2").arg(told.first).arg(told.second);
+    };
+
     RandomWalk walk(form, seed);
     for (int number = 1; number <= steps; ++number) {
         if (form.tree().history().undoCount() == 0)
             start = TreeState::of(form.tree());
-        const QString fault = walk.step(number);
+        QString fault = walk.step(number);
+        if (fault.isEmpty())
+            fault = availabilityFault();
         if (!fault.isEmpty())
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nthe steps so far:\n%4")
                                  .arg(seed).arg(number).arg(fault, walk.log().join('\n'))));
