@@ -1,4 +1,7 @@
+// The structure edits through the window: actions, boxes and their answers,
+// focus, the INF pane's count of a multi-delete, and drags in the view.
 #include "ModalAnswer.h"
+#include "TreeOutline.h"
 #include "TreeRowPoints.h"
 #include "TreeWalk.h"
 #include "app/gui/Unit_velbrook.h"
@@ -14,17 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-// The item a node of the given picture holds, named after its caption.
-QString itemXml(const QString &caption, int picture)
-{
-    static const QHash<int, std::pair<const char *, const char *>> codes = {
-        {0, {"1", "1"}}, {1, {"1", "2"}}, {2, {"2", "1"}}, {3, {"2", "2"}}, {18, {"3", "1"}}};
-    const auto [itemType, skip] = codes.value(picture);
-    return QStringLiteral("<Item><Text>%1</Text><Description>%1</Description><ItemType>%2</ItemType>"
-                          "<Skip>%3</Skip></Item>")
-        .arg(caption, QLatin1String(itemType), QLatin1String(skip));
-}
 
 // A box as "kind buttons: text", e.g. "error OK: text".
 QString describe(const QMessageBox *box)
@@ -72,8 +64,6 @@ private slots:
     void otherDragsAreNotTheTrees();
 
 private:
-    // Builds the tree from an outline such as "A(A1 A2#2) B-(B1)": children
-    // in brackets, '#n' a picture other than 0, '-' a collapsed node.
     void build(const QString &outline);
     QString outline() const;
     TreeNode *node(const QString &caption) const;
@@ -115,31 +105,9 @@ void TestStructure::cleanup()
     m_form.reset();
 }
 
-void TestStructure::build(const QString &text)
+void TestStructure::build(const QString &outline)
 {
-    ScriptTree &tree = m_form->tree();
-    TreeHistory::Unrecorded fixture(tree.history());
-    QList<TreeNode *> parents{nullptr};
-    TreeNode *last = nullptr;
-    QList<TreeNode *> collapsed;
-    static const QRegularExpression token(QStringLiteral(R"(\(|\)|(\w+)(?:#(\d+))?(-)?)"));
-    for (auto it = token.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.captured() == QLatin1String("(")) {
-            parents << last;
-        } else if (match.captured() == QLatin1String(")")) {
-            parents.removeLast();
-        } else {
-            last = tree.append(parents.last(), match.captured(1));
-            const int picture = match.captured(2).toInt();
-            last->imageIndex = last->selectedImageIndex = picture;
-            last->payload.XML_insdie = itemXml(last->caption, picture);
-            if (!match.captured(3).isEmpty())
-                collapsed << last;
-        }
-    }
-    for (TreeNode *n : TreeWalk::nodes(tree))
-        tree.setExpanded(n, n->hasChildren() && !collapsed.contains(n));
+    TreeOutline::build(m_form->tree(), outline);
 }
 
 QString TestStructure::outline() const
@@ -260,6 +228,8 @@ void TestStructure::dragAndDrop(const QString &caption, const QPoint &dropPoint)
     QVERIFY(drop.isAccepted());
 }
 
+// Where each edit leaves the tree is tested on the document alone; these
+// rows keep the window's part: its boxes, the answers, focus and view.
 void TestStructure::deleteSelected_data()
 {
     QTest::addColumn<QString>("tree");
@@ -271,11 +241,6 @@ void TestStructure::deleteSelected_data()
 
     const QStringList asks{"warning Yes/No/Cancel: Delete them all?"};
     QTest::newRow("leaf asks nothing") << "A(A1 A2) B" << "A2" << QMessageBox::Ok << QStringList() << "A(A1) B" << "A1";
-    QTest::newRow("second child: last descendant of the first")
-        << "A(A1(A1a A1b) A2)" << "A2" << QMessageBox::Ok << QStringList() << "A(A1(A1a A1b))" << "A1b";
-    QTest::newRow("first child: its parent") << "A(A1 A2)" << "A1" << QMessageBox::Ok << QStringList() << "A(A2)"
-                                              << "A";
-    QTest::newRow("first node: nothing selected") << "A B" << "A" << QMessageBox::Ok << QStringList() << "B" << "";
     QTest::newRow("children, Yes") << "X A(A1(A1a)) B" << "A" << QMessageBox::Yes << asks << "X B" << "X";
     QTest::newRow("children, No") << "X A(A1) B" << "A" << QMessageBox::No << asks << "X A(A1) B" << "A";
     QTest::newRow("children, Cancel") << "X A(A1) B" << "A" << QMessageBox::Cancel << asks << "X A(A1) B" << "A";
@@ -396,12 +361,7 @@ void TestStructure::indent_data()
 
     const QStringList error{"error OK: There is nothing to indent this item beneath!"};
     QTest::newRow("into a collapsed group") << "A-(A1 A2) B" << "B" << "A(A1 A2 B)" << QStringList();
-    QTest::newRow("nested, into a leaf") << "G(C1 C2(X) C3)" << "C3" << "G(C1 C2(X C3))" << QStringList();
-    QTest::newRow("subtree goes along") << "A B(B1(B2))" << "B" << "A(B(B1(B2)))" << QStringList();
     QTest::newRow("first child") << "A(A1 A2)" << "A1" << "A(A1 A2)" << error;
-    QTest::newRow("first top-level node") << "A B" << "A" << "A B" << error;
-    QTest::newRow("nothing selected") << "A B" << "" << "A B" << error;
-    QTest::newRow("empty tree") << "" << "" << "" << QStringList();
 }
 
 void TestStructure::indent()
@@ -435,12 +395,7 @@ void TestStructure::outdent_data()
     const QStringList error{"error OK: this item is already fully outdented"};
     QTest::newRow("first of three, to the last top-level place")
         << "G(C1 C2 C3) H" << "C1" << "G(C2 C3) H C1" << QStringList();
-    QTest::newRow("after all of the grandparent's children")
-        << "G(H(X Y) Z)" << "X" << "G(H(Y) Z X)" << QStringList();
-    QTest::newRow("only child leaves its parent childless") << "G(C) H" << "C" << "G H C" << QStringList();
     QTest::newRow("top-level node") << "A(A1) B" << "A" << "A(A1) B" << error;
-    QTest::newRow("nothing selected") << "A(A1)" << "" << "A(A1)" << error;
-    QTest::newRow("empty tree") << "" << "" << "" << QStringList();
 }
 
 void TestStructure::outdent()
