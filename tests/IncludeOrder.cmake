@@ -1,4 +1,5 @@
 # Fails when a source file includes what its place does not allow:
+# - a header named by a path with "..";
 # - a header of a folder above its own, in the order
 #   app -> about -> document -> inf -> tree -> items -> base, each using only those after it;
 # - outside a gui/ folder, a header of any gui/ folder, or a header of one of
@@ -32,7 +33,10 @@ foreach(folder IN LISTS layers)
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
       set(fault FALSE)
-      if(line MATCHES "\"[A-Za-z_]+/")
+      if(header MATCHES "(^|/)\\.\\./")
+        # Includes name their folder from src/, never from where they stand.
+        set(fault TRUE)
+      elseif(line MATCHES "\"[A-Za-z_]+/")
         string(REGEX REPLACE "/.*$" "" used "${header}")
         list(FIND layers ${used} usedRank)
         if(usedRank EQUAL -1 OR usedRank LESS rank)

@@ -248,7 +248,8 @@ void ScriptTree::setExpanded(TreeNode *node, bool expanded)
 {
     if (node->expanded == expanded)
         return;
-    viewExpanded(node, expanded);
+    m_history.willChange(node, TreeHistory::Change::View);
+    node->expanded = expanded;
     expansionChanged(node);
 }
 

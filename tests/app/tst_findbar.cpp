@@ -135,7 +135,7 @@ void TestFindBar::findsAsTyped()
     QFETCH(QString, selected);
     QFETCH(QString, label);
     if (collapseSecond) {
-        m_window->tree().setExpanded(find(QStringLiteral("second")), false);
+        m_window->runHandler([&] { m_window->tree().setExpanded(find(QStringLiteral("second")), false); });
         QVERIFY(!m_window->TreeView1->isExpanded(indexOf(QStringLiteral("second"))));
     }
     const int undoSteps = m_window->tree().history().undoCount();
@@ -161,7 +161,7 @@ void TestFindBar::findsAsTyped()
 void TestFindBar::filterHidesTheRestAndGivesTheTreeBack()
 {
     convert(QStringLiteral("[third]\ndelta=4\n"));
-    m_window->tree().setExpanded(find(QStringLiteral("third")), false);
+    m_window->runHandler([&] { m_window->tree().setExpanded(find(QStringLiteral("third")), false); });
     // Typed letter by letter, "g" would first find ReadInteger inside "third".
     clickNode(QStringLiteral("first"));
     openAndType(QStringLiteral("gamma"));

@@ -9,6 +9,7 @@ list(SORT found)
 set(expected
   "tree/Faulty.h: #include \"document/Higher.h\""
   "tree/Faulty.h: #include \"tree/gui/View.h\""
+  "tree/Faulty.h: #include \"../tree/gui/View.h\""
   "tree/Faulty.h: #include <QWidget>"
   "tree/Faulty.h: #include <QtGui/QColor>"
   "tree/Faulty.h: #include <qpainter.h>"

@@ -307,6 +307,16 @@ void TestClipboard::treePasteErrorsShowErrorBox_data()
 
     QTest::newRow("not well-formed") << step("A") + step("B") << "X";
     QTest::newRow("text in SubItem") << group("G", "<SubItem>" + step("S1") + "loose</SubItem>") << "X,G(S1)";
+    // More items than the view follows one by one: the failed command still
+    // ends its bulk change, and the view shows every item it pasted.
+    QStringList steps;
+    QStringList names;
+    for (int i = 1; i <= 70; ++i) {
+        steps << step(QStringLiteral("S%1").arg(i));
+        names << QStringLiteral("S%1").arg(i);
+    }
+    QTest::newRow("text after many items") << group("G", subItem(steps).replace("</SubItem>", "loose</SubItem>"))
+                                           << "X,G(" + names.join(',') + ")";
 }
 
 void TestClipboard::treePasteErrorsShowErrorBox()
@@ -323,6 +333,7 @@ void TestClipboard::treePasteErrorsShowErrorBox()
     QCOMPARE(answers.texts.size(), 1);
     QVERIFY2(answers.texts.first().startsWith("XML error:"), qPrintable(answers.texts.first()));
     QTEST(shapeOf(window.form.tree()), "shape");
+    QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), window.form.tree().selected());
 }
 
 QTEST_MAIN(TestClipboard)

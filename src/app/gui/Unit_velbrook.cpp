@@ -1,14 +1,15 @@
 #include "app/gui/Unit_velbrook.h"
 
+#include "about/VersionStamp.h"
+#include "app/SampleInfText.h"
 #include "app/gui/ActionTable.h"
-#include "base/gui/ErrorBox.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/GridCellDelegate.h"
 #include "app/gui/GridColumnResizer.h"
-#include "app/SampleInfText.h"
-#include "about/VersionStamp.h"
-#include "items/gui/StringGridModel.h"
+#include "base/gui/ErrorBox.h"
 #include "base/gui/ImageList.h"
+#include "base/gui/MessageBoxes.h"
+#include "items/gui/StringGridModel.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
 
@@ -26,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -323,15 +325,19 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
     if (m_handlerDepth == 0)
         m_gridCells->dropEditor();
     ++m_handlerDepth;
-    {
-        // Whatever the handler changes in the tree is one step to undo, and
-        // one change for the views to show.
+    // Whatever the handler changes in the tree is one step to undo, and one
+    // change for the views to show; both end before an error box opens, so
+    // the tree behind the box shows what the handler did.
+    runGuarded(this, [&] {
         ScriptTree::BulkChange bulk(m_document.tree());
         TreeHistory::Command command(m_document.tree().history());
-        runGuarded(this, handler);
-    }
-    if (--m_handlerDepth == 0)
+        handler();
+    });
+    if (--m_handlerDepth == 0) {
         syncViews();
+        if (!m_reportAfterCommand.isEmpty())
+            MessageBoxes::showMessage(this, std::exchange(m_reportAfterCommand, {}));
+    }
 }
 
 void TForm_Velbrook::syncViews()

@@ -147,6 +147,8 @@ private:
     GridCellDelegate *m_gridCells = nullptr;
     ScriptTreeModel *m_treeModel = nullptr;
     int m_handlerDepth = 0;
+    // A message of the running command, shown once it has ended and the views show its result.
+    QString m_reportAfterCommand;
 
 public:
     // Controls, named as the designer named them.

@@ -1,7 +1,6 @@
 // Property grid layouts and the dirty marker.
 #include "app/gui/Unit_velbrook.h"
 
-#include "base/gui/MessageBoxes.h"
 #include "items/GridLayouts.h"
 #include "tree/CellFill.h"
 
@@ -30,7 +29,6 @@ void TForm_Velbrook::StringGrid1SetEditText(int, int)
 void TForm_Velbrook::fillCellIntoSelection(int column, int row)
 {
     const QString label = m_document.grid().cell(PropertyGrid::LabelColumn, row);
-    const QString skipped = CellFill::skippedMessage(CellFill::fillSelection(m_document.editor(), column, row), label);
-    if (!skipped.isEmpty())
-        MessageBoxes::showMessage(this, skipped);
+    m_reportAfterCommand =
+        CellFill::skippedMessage(CellFill::fillSelection(m_document.editor(), column, row), label);
 }
