@@ -211,6 +211,10 @@ private:
     QString followHistory(Op op, const TreeState &before, bool gridDirty, int undoBefore, int redoBefore);
     // Where text typed into a cell went, or a fault.
     QString followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after);
+    bool gridHolds(const QString &text) const;
+    // A group the view opened or closed stays so through the steps to redo,
+    // which know nothing of it; the last step to undo takes it back.
+    void keepViewExpansion(const TreeState &before, const TreeState &now);
     bool focusTree();
     QPoint pointIn(TreeNode *node, const QString &zone);
     QPoint pointBelowLastRow();
@@ -315,7 +319,8 @@ QString RandomWalk::step(int number)
     if (qEnvironmentVariableIsSet("VELBROOK_TRACE_STEPS"))
         qInfo().noquote() << m_log.last();
     m_boxes.clear();
-    const bool gridHeldTyping = m_typing && m_form.grid().cell(m_typing->cell.x(), m_typing->cell.y()) == m_typing->text;
+    // In any cell: a group added copies the Text cell into Description too.
+    const bool gridHeldTyping = m_typing && gridHolds(m_typing->text);
     const TreeState beforeState = TreeState::of(m_form.tree());
     const int undoBefore = history().undoCount();
     const int redoBefore = history().redoCount();
@@ -371,6 +376,8 @@ QString RandomWalk::followHistory(Op op, const TreeState &before, bool gridDirty
             m_undoable << (undone == undoBefore + 1 ? std::optional<TreeState>(before) : std::nullopt);
         m_redoable.clear();
     }
+    if (undone == undoBefore && redone == redoBefore && op != Op::Undo && op != Op::Redo)
+        keepViewExpansion(before, now);
     while (m_undoable.size() > undone)
         m_undoable.removeFirst();
     if (m_undoable.size() != undone || m_redoable.size() != redone)
@@ -484,6 +491,37 @@ void RandomWalk::trigger(const char *action)
     } else {
         a->trigger();
     }
+}
+
+void RandomWalk::keepViewExpansion(const TreeState &before, const TreeState &now)
+{
+    QHash<TreeNode *, bool> wasExpanded;
+    for (const TreeState::Node &node : before.nodes)
+        wasExpanded.insert(node.node, node.expanded);
+    for (const TreeState::Node &node : now.nodes) {
+        if (wasExpanded.value(node.node, node.expanded) == node.expanded)
+            continue;
+        for (std::optional<TreeState> &state : m_redoable) {
+            if (!state)
+                continue;
+            for (TreeState::Node &stored : state->nodes) {
+                if (stored.node == node.node)
+                    stored.expanded = node.expanded;
+            }
+        }
+    }
+}
+
+bool RandomWalk::gridHolds(const QString &text) const
+{
+    const PropertyGrid &grid = m_form.grid();
+    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
+        for (int column = 0; column < PropertyGrid::ColumnCount; ++column) {
+            if (grid.cell(column, row) == text)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString RandomWalk::followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after)
