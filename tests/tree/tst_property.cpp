@@ -212,9 +212,10 @@ private:
     // Where text typed into a cell went, or a fault.
     QString followTyping(Op op, bool ranCommand, bool gridHeldTyping, const Snapshot &after);
     bool gridHolds(const QString &text) const;
-    // A group the view opened or closed stays so through the steps to redo,
-    // which know nothing of it; the last step to undo takes it back.
-    void keepViewExpansion(const TreeState &before, const TreeState &now);
+    // What a command changed of the view alone (a group opened or closed, a
+    // picture the icon refresh put right) stays so through the steps to
+    // redo, which know nothing of it; the last step to undo takes it back.
+    void keepViewChanges(const TreeState &before, const TreeState &now);
     bool focusTree();
     QPoint pointIn(TreeNode *node, const QString &zone);
     QPoint pointBelowLastRow();
@@ -377,7 +378,7 @@ QString RandomWalk::followHistory(Op op, const TreeState &before, bool gridDirty
         m_redoable.clear();
     }
     if (undone == undoBefore && redone == redoBefore && op != Op::Undo && op != Op::Redo)
-        keepViewExpansion(before, now);
+        keepViewChanges(before, now);
     while (m_undoable.size() > undone)
         m_undoable.removeFirst();
     if (m_undoable.size() != undone || m_redoable.size() != redone)
@@ -493,20 +494,26 @@ void RandomWalk::trigger(const char *action)
     }
 }
 
-void RandomWalk::keepViewExpansion(const TreeState &before, const TreeState &now)
+void RandomWalk::keepViewChanges(const TreeState &before, const TreeState &now)
 {
-    QHash<TreeNode *, bool> wasExpanded;
+    QHash<TreeNode *, const TreeState::Node *> was;
     for (const TreeState::Node &node : before.nodes)
-        wasExpanded.insert(node.node, node.expanded);
+        was.insert(node.node, &node);
     for (const TreeState::Node &node : now.nodes) {
-        if (wasExpanded.value(node.node, node.expanded) == node.expanded)
+        const TreeState::Node *old = was.value(node.node);
+        if (!old
+            || (old->expanded == node.expanded && old->imageIndex == node.imageIndex
+                && old->selectedImageIndex == node.selectedImageIndex))
             continue;
         for (std::optional<TreeState> &state : m_redoable) {
             if (!state)
                 continue;
             for (TreeState::Node &stored : state->nodes) {
-                if (stored.node == node.node)
-                    stored.expanded = node.expanded;
+                if (stored.node != node.node)
+                    continue;
+                stored.expanded = node.expanded;
+                stored.imageIndex = node.imageIndex;
+                stored.selectedImageIndex = node.selectedImageIndex;
             }
         }
     }
@@ -1498,7 +1505,9 @@ void TestProperty::randomOperationsKeepTheTreeWhole_data()
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
     QTest::addColumn<int>("startKeyLines");
-    for (quint32 seed : {1u, 7u, 42u, 68u, 191u, 2024u, 4711u, 31337u, 65521u, 99991u})
+    // The later six once showed a group named after typed text, and view
+    // changes kept through a redo.
+    for (quint32 seed : {1u, 7u, 42u, 68u, 191u, 2024u, 4711u, 31337u, 65521u, 99991u, 128u, 146u, 178u, 188u, 227u, 524u})
         QTest::addRow("seed %u", seed) << seed << 200 << 0;
     // Thousands of nodes: commands that touch many of them reach the views
     // in one go rather than row by row.
