@@ -216,4 +216,9 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     return true;
 }
 
+bool loadLaidOut(PropertyGrid &grid, const QString &xml)
+{
+    return load(grid, xml, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
+}
+
 } // namespace ItemCodec

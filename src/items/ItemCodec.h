@@ -37,6 +37,9 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 // The same load of an item already read, given by its root element.
 bool load(PropertyGrid &grid, const ItemTree::Node &root,
           const std::function<void(ItemKind, const ItemCodes &)> &retype);
+// The same load into a grid of its own, laid out for the item's kind as a
+// click on its node lays the window's grid out.
+bool loadLaidOut(PropertyGrid &grid, const QString &xml);
 
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);

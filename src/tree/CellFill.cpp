@@ -53,8 +53,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
         // Loaded over the grid as it was shown, as a click on the node would load it.
         PropertyGrid item = shown;
         try {
-            if (!ItemCodec::load(item, node->payload.XML_insdie,
-                                 [&item](ItemKind kind, const ItemCodec::ItemCodes &) { GridLayouts::applyKindLayout(item, kind); })) {
+            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie)) {
                 ++skipped.unreadable;
                 continue;
             }

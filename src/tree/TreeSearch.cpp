@@ -1,7 +1,6 @@
 #include "tree/TreeSearch.h"
 
 #include "base/AppError.h"
-#include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
@@ -60,8 +59,7 @@ const TreeSearch::NodeValues &TreeSearch::valuesOf(const TreeNode *node)
         return known;
     PropertyGrid grid;
     try {
-        if (!ItemCodec::load(grid, node->payload.XML_insdie,
-                             [&grid](ItemKind kind, const ItemCodec::ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); }))
+        if (!ItemCodec::loadLaidOut(grid, node->payload.XML_insdie))
             return known;
     } catch (const AppError &) {
         // An item that does not load shows nothing in the grid to find.

@@ -3,11 +3,11 @@
 #include "ModalAnswer.h"
 #include "TestFiles.h"
 #include "TricklingServer.h"
-#include "about/gui/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutTexts.h"
 #include "about/AboutUnitValues.h"
 #include "about/UpdateIndex.h"
+#include "about/gui/About.h"
 #include "app/gui/Unit_velbrook.h"
 
 #include <QAction>

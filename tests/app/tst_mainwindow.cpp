@@ -2,8 +2,8 @@
 #include "about/VersionStamp.h"
 #include "app/gui/LookManager.h"
 #include "app/gui/Unit_velbrook.h"
-#include "tree/gui/ScriptTreeView.h"
 #include "base/gui/ImageList.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
 #include <QApplication>

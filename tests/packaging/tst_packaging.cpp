@@ -2,9 +2,9 @@
 #include "ModalAnswer.h"
 #include "ScopedEnvironment.h"
 #include "TestFiles.h"
-#include "about/gui/About.h"
 #include "about/AboutSettings.h"
 #include "about/AboutUnitValues.h"
+#include "about/gui/About.h"
 #include "about/gui/ShellOpen.h"
 
 #include <QDir>

@@ -5,15 +5,15 @@
 #include "about/AboutUnitValues.h"
 #include "about/DownloadFolder.h"
 #include "about/ReleaseDownload.h"
-#include "about/gui/ReleaseProgress.h"
-#include "about/gui/ShellOpen.h"
 #include "about/UpdateAddresses.h"
 #include "about/UpdateIndex.h"
 #include "about/VersionStamp.h"
-#include "base/gui/ErrorBox.h"
+#include "about/gui/ReleaseProgress.h"
+#include "about/gui/ShellOpen.h"
 #include "base/TextFile.h"
-#include "base/gui/MessageBoxes.h"
+#include "base/gui/ErrorBox.h"
 #include "base/gui/ImageList.h"
+#include "base/gui/MessageBoxes.h"
 
 #include <QAction>
 #include <QDateTime>

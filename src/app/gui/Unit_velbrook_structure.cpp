@@ -2,8 +2,8 @@
 #include "app/gui/Unit_velbrook.h"
 
 #include "tree/NodeDrop.h"
-#include "tree/gui/ScriptTreeView.h"
 #include "tree/StructureEdits.h"
+#include "tree/gui/ScriptTreeView.h"
 
 #include <QPlainTextEdit>
 

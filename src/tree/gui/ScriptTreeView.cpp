@@ -1,7 +1,7 @@
 #include "tree/gui/ScriptTreeView.h"
 
-#include "tree/gui/ScriptTreeDelegate.h"
 #include "tree/ScriptTree.h"
+#include "tree/gui/ScriptTreeDelegate.h"
 #include "tree/gui/ScriptTreeModel.h"
 
 #include <QCoreApplication>
