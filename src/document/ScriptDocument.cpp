@@ -20,20 +20,38 @@ QChar ScriptDocument::systemDecimalSeparator()
 void ScriptDocument::convertInf(const QString &crLfText, qsizetype selectionStart, qsizetype selectionLength,
                                 StepBuilder builder)
 {
-    ScanInfSelection(crLfText, selectionStart, selectionLength, *this,
-                     [this, builder](const QString &sectionName, const QString &line, InfScanState &state) {
-                         builder(*this, sectionName, line, state);
-                     });
+    runCancellable([&] {
+        ScanInfSelection(crLfText, selectionStart, selectionLength, *this,
+                         [this, builder](const QString &sectionName, const QString &line, InfScanState &state) {
+                             builder(*this, sectionName, line, state);
+                         });
+    });
 }
 
 std::optional<QString> ScriptDocument::copySelected()
 {
-    return ClipboardCopy(m_editor).copySelected();
+    std::optional<QString> text;
+    runCancellable([&] { text = ClipboardCopy(m_editor, m_host).copySelected(); });
+    return text;
 }
 
 void ScriptDocument::paste(const QString &clipboardText)
 {
-    ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }).paste(clipboardText);
+    runCancellable([&] { ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText); });
+}
+
+void ScriptDocument::runCancellable(const std::function<void()> &command)
+{
+    TreeHistory::Savepoint savepoint(m_tree.history());
+    const PropertyGrid grid = m_grid;
+    const qint8 pasteDepth = m_pasteDepth;
+    try {
+        command();
+    } catch (const CommandCancelled &) {
+        savepoint.rollBack();
+        m_grid = grid;
+        m_pasteDepth = pasteDepth;
+    }
 }
 
 void ScriptDocument::outdent()

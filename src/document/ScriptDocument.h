@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Progress.h"
 #include "inf/InfScanTarget.h"
 #include "inf/InfStepTarget.h"
 #include "items/PropertyGrid.h"
@@ -9,6 +10,7 @@
 #include "tree/StructurePrompts.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct InfScanState;
@@ -22,9 +24,10 @@ class ScriptDocument : public InfScanTarget, public InfStepTarget
 {
 public:
     // What the document asks of whoever shows it: the structure edits'
-    // questions and errors, and the keyboard focus for the tree that an
-    // outdent gives it.
-    class Host : public StructurePrompts
+    // questions and errors, the keyboard focus for the tree that an outdent
+    // gives it, and the progress of a conversion, paste or copy, which the
+    // host may cancel.
+    class Host : public StructurePrompts, public Progress
     {
     public:
         virtual void focusTree() = 0;
@@ -41,6 +44,10 @@ public:
 
     // The station library the INF step template writes.
     void setPellMode(bool pellMode) { m_pellMode = pellMode; }
+    // A conversion, paste or copy that the host cancels leaves the tree,
+    // the selection, the grid and the paste depth flag as they were, and no
+    // step to undo; a copy then gives nothing. Each runs inside a command.
+
     // Converts the selected part of a CR LF text into groups and steps.
     void convertInf(const QString &crLfText, qsizetype selectionStart, qsizetype selectionLength,
                     StepBuilder builder);
@@ -69,11 +76,14 @@ public:
     void applyStepLayout() override;
     void applyInfStepTemplate() override;
     QChar decimalSeparator() const override { return m_decimalSeparator; }
+    void advance(qint64 done, qint64 total) override { m_host.advance(done, total); }
 
     static QChar systemDecimalSeparator();
 
 private:
     bool replay(bool (TreeHistory::*step)());
+    // Takes the command back when the host cancels it.
+    void runCancellable(const std::function<void()> &command);
 
     Host &m_host;
     PropertyGrid m_grid;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "base/Progress.h"
+
 class PropertyGrid;
 
 // The window operations the section scanner drives, one per command it runs;
-// the scanner decides their order.
-class InfScanTarget
+// the scanner decides their order. It tells how far it has come in
+// characters of the selection, line by line.
+class InfScanTarget : public Progress
 {
 public:
-    virtual ~InfScanTarget() = default;
 
     virtual PropertyGrid &grid() = 0;
     // Stores grid edits still pending for the selected node, before the scan writes any cell.

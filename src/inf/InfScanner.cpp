@@ -50,8 +50,10 @@ public:
         addFirstGroup();
 
         // The remaining text is a view that moves forward: nothing is copied.
-        QStringView rest = text.sliced(selection.start, selection.length);
+        const QStringView selected = text.sliced(selection.start, selection.length);
+        QStringView rest = selected;
         for (qsizetype lineEnd = rest.indexOf(LineBreak); lineEnd >= 0; lineEnd = rest.indexOf(LineBreak)) {
+            m_target.advance(rest.data() - selected.data(), selected.size());
             const QString line = InfText::trimmed(rest.first(lineEnd)).toString();
             buildStepFrom(line);
             if (line.startsWith(u'['))

@@ -1,5 +1,6 @@
 #include "tree/ClipboardCopy.h"
 
+#include "base/Progress.h"
 #include "items/ItemTree.h"
 #include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
@@ -109,5 +110,6 @@ void ClipboardCopy::walk(TreeNode *group, const std::function<void(const ItemTre
         const QString &xml = current->payload.XML_insdie;
         if (!xml.isEmpty())
             take(*m_editor.parsedItem(xml)); // the selection change has just read it
+        m_progress.advance(taken + 1, k);
     }
 }

@@ -6,6 +6,7 @@
 
 class ItemTree;
 
+class Progress;
 class ScriptEditor;
 class TreeNode;
 
@@ -14,7 +15,8 @@ class TreeNode;
 class ClipboardCopy
 {
 public:
-    explicit ClipboardCopy(ScriptEditor &editor) : m_editor(editor) {}
+    // The walk tells the progress how many of its nodes it has taken.
+    ClipboardCopy(ScriptEditor &editor, Progress &progress) : m_editor(editor), m_progress(progress) {}
 
     // nullopt when there is nothing to copy (no node selected, or an empty
     // item XML); the clipboard then keeps what it holds. A group's walk
@@ -29,4 +31,5 @@ private:
     void walk(TreeNode *group, const std::function<void(const ItemTree &)> &take);
 
     ScriptEditor &m_editor;
+    Progress &m_progress;
 };

@@ -1,6 +1,7 @@
 #include "tree/ClipboardPaste.h"
 
 #include "base/AppError.h"
+#include "base/Progress.h"
 #include "items/ItemNesting.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -68,8 +69,8 @@ void walkItems(const ItemTree::Node &root, qint8 &flag, TakeItem takeItem, TakeO
 
 } // namespace
 
-ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent)
-    : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent))
+ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, Progress &progress)
+    : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent)), m_progress(progress)
 {
 }
 
@@ -91,7 +92,11 @@ void ClipboardPaste::PasteItemXml(const QString &text)
 
 void ClipboardPaste::pasteElement(const ItemTree::Node &root)
 {
-    walkItems(root, m_pasteDepth, [this](const ItemTree::Node &item, qint8 flag) { InsertPastedItem(item, flag); },
+    walkItems(root, m_pasteDepth,
+              [this](const ItemTree::Node &item, qint8 flag) {
+                  InsertPastedItem(item, flag);
+                  m_progress.advance(++m_pasted, m_itemCount);
+              },
               [this](const ItemTree::Node &other) {
                   // An element's XML text would parse back to the element itself. A
                   // child that is not an element has no document of its own: its parse fails.
@@ -100,7 +105,7 @@ void ClipboardPaste::pasteElement(const ItemTree::Node &root)
               });
 }
 
-void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root) const
+void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root)
 {
     // Each item's level as InsertPastedItem will place it. Levels do not
     // follow the nesting alone: SubItems that end together move the next
@@ -109,7 +114,8 @@ void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root) const
     qint8 flag = m_pasteDepth;
     walkItems(
         root, flag,
-        [&depth](const ItemTree::Node &, qint8 itemFlag) {
+        [this, &depth](const ItemTree::Node &, qint8 itemFlag) {
+            ++m_itemCount;
             depth = itemFlag == 1 ? depth + 1 : qMax(depth, 1);
             if (itemFlag == -1 && depth > 1)
                 --depth;

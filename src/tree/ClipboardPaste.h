@@ -2,10 +2,12 @@
 
 #include "items/ItemTree.h"
 
+
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
+class Progress;
 class ScriptEditor;
 
 // Turns clipboard text of items into tree nodes. The paste depth flag (0, 1
@@ -17,7 +19,8 @@ public:
     // Moves the selected node one level out (the tree's outdent command).
     using Outdent = std::function<void()>;
 
-    ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent);
+    // The paste tells the progress how many of its items it has added.
+    ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, Progress &progress);
 
     // Escapes the raw "&" of the clipboard text and pastes it. Empty text
     // does nothing. Errors throw AppError; nodes added before stay. Text
@@ -35,10 +38,13 @@ private:
     // The walk of PasteItemXml over an element already read.
     void pasteElement(const ItemTree::Node &root);
     // Throws AppError, before any node is added, when the walk would put an
-    // item deeper than items may nest.
-    void refuseTooDeep(const ItemTree::Node &root) const;
+    // item deeper than items may nest. Counts the items meanwhile.
+    void refuseTooDeep(const ItemTree::Node &root);
 
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;
     Outdent m_outdent;
+    Progress &m_progress;
+    qint64 m_itemCount = 0;
+    qint64 m_pasted = 0;
 };

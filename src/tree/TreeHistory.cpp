@@ -26,6 +26,29 @@ TreeHistory::Unrecorded::~Unrecorded()
     --m_history.m_unrecordedDepth;
 }
 
+TreeHistory::Savepoint::Savepoint(TreeHistory &history)
+    : m_history(history)
+    , m_entries(history.m_open ? history.m_open->entries.size() : 0)
+    , m_changesContent(history.m_open && history.m_open->changesContent)
+    , m_selection(history.currentSelection())
+{
+}
+
+void TreeHistory::Savepoint::rollBack()
+{
+    Step *open = m_history.m_open.get();
+    Q_ASSERT_X(open, "TreeHistory::Savepoint::rollBack", "a savepoint goes back only inside the command that made it");
+    if (!open)
+        return;
+    const auto since = open->entries.begin() + qsizetype(m_entries);
+    m_history.replayEntries(since, open->entries.end(), true);
+    // Nodes added since go with their entries.
+    open->entries.erase(since, open->entries.end());
+    open->changesContent = m_changesContent;
+    Selection selection = m_selection;
+    m_history.swapSelection(selection);
+}
+
 TreeHistory::TreeHistory(ScriptTree &tree) : m_tree(tree) {}
 
 TreeHistory::~TreeHistory() = default;
@@ -36,7 +59,7 @@ void TreeHistory::begin()
         return;
     m_open = std::make_unique<Step>();
     m_open->serial = ++m_serial;
-    m_open->selection = {m_tree.m_selected, m_tree.m_anchor, m_tree.m_selectionList};
+    m_open->selection = currentSelection();
 }
 
 void TreeHistory::end()
@@ -183,19 +206,25 @@ bool TreeHistory::replayLast(std::deque<Step> &from, std::deque<Step> &to, bool 
 
 void TreeHistory::replay(Step &step, bool backwards)
 {
+    replayEntries(step.entries.begin(), step.entries.end(), backwards);
+    swapSelection(step.selection);
+}
+
+void TreeHistory::replayEntries(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last,
+                                bool backwards)
+{
     ScriptTree::BulkChange bulk(m_tree);
     m_replaying = true;
     const auto done = qScopeGuard([this] { m_replaying = false; });
-    if (step.entries.size() > size_t(ChangesFollowed))
+    if (last - first > ChangesFollowed)
         m_tree.manyChangesAhead();
     if (backwards) {
-        for (auto entry = step.entries.rbegin(); entry != step.entries.rend(); ++entry)
-            apply(*entry);
+        for (auto entry = last; entry != first;)
+            apply(*--entry);
     } else {
-        for (Entry &entry : step.entries)
-            apply(entry);
+        for (auto entry = first; entry != last; ++entry)
+            apply(*entry);
     }
-    swapSelection(step.selection);
 }
 
 void TreeHistory::apply(Entry &entry)
@@ -228,6 +257,11 @@ void TreeHistory::swapFace(TreeNode &node, Face &face)
     std::swap(node.expanded, face.expanded);
     std::swap(node.payload, face.payload);
     std::swap(node.knownPicture, face.knownPicture);
+}
+
+TreeHistory::Selection TreeHistory::currentSelection() const
+{
+    return {m_tree.m_selected, m_tree.m_anchor, m_tree.m_selectionList};
 }
 
 void TreeHistory::swapSelection(Selection &selection)

@@ -65,6 +65,9 @@ public:
         TreeHistory &m_history;
     };
 
+    // A point in the open command to go back to; see below.
+    class Savepoint;
+
     // Told whether undo and redo are possible, each time either changes.
     using AvailabilityListener = std::function<void(bool canUndo, bool canRedo)>;
 
@@ -153,7 +156,10 @@ private:
     // Takes the last step of one list, replays it, and puts it last in the other.
     bool replayLast(std::deque<Step> &from, std::deque<Step> &to, bool backwards);
     void replay(Step &step, bool backwards);
+    // Replays the entries of [first, last), from the last when backwards.
+    void replayEntries(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, bool backwards);
     void apply(Entry &entry);
+    Selection currentSelection() const;
     void swapSelection(Selection &selection);
     static void swapFace(TreeNode &node, Face &face);
 
@@ -167,4 +173,20 @@ private:
     AvailabilityListener m_listener;
     std::pair<bool, bool> m_told{false, false};
     std::uint64_t m_serial = 0;
+};
+
+// A point in the open command to go back to: rollBack() takes back
+// everything the command recorded since, selection included, as if it had
+// never been done. The steps to undo and redo stay as they were.
+class TreeHistory::Savepoint
+{
+public:
+    explicit Savepoint(TreeHistory &history);
+    void rollBack();
+
+private:
+    TreeHistory &m_history;
+    size_t m_entries;
+    bool m_changesContent;
+    Selection m_selection;
 };

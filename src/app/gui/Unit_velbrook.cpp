@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -329,6 +330,11 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
     // change for the views to show; both end before an error box opens, so
     // the tree behind the box shows what the handler did.
     runGuarded(this, [&] {
+        // The progress dialog, if any, goes before an error box would open.
+        const auto progressEnds = qScopeGuard([this] {
+            if (m_handlerDepth == 1)
+                m_boxes.progress().finish();
+        });
         ScriptTree::BulkChange bulk(m_document.tree());
         TreeHistory::Command command(m_document.tree().history());
         handler();

@@ -40,6 +40,7 @@ public:
     ScriptTree &tree() { return m_document.tree(); }
     ScriptEditor &editor() { return m_document.editor(); }
     ScriptTreeModel *treeModel() const { return m_treeModel; }
+    CommandProgress &commandProgress() { return m_boxes.progress(); }
 
     // Runs a handler under the default error box, then lets the views show
     // what it changed.

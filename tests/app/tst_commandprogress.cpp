@@ -1,0 +1,197 @@
+// The progress dialog of a long conversion, paste or copy, worked as an
+// engineer works it: Cancel clicked at a report the test chooses leaves the
+// window as it was before the command.
+#include "GridTyping.h"
+#include "ModalAnswer.h"
+#include "TreeState.h"
+#include "TreeWalk.h"
+#include "app/gui/CommandProgress.h"
+#include "app/gui/Unit_velbrook.h"
+#include "items/PropertyGrid.h"
+#include "tree/gui/ScriptTreeModel.h"
+#include "tree/gui/ScriptTreeView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Inf = QStringLiteral("[first]\nalpha=1\nbeta=two\n[second]\ngamma=3.5\n");
+const QString LongerInf = QStringLiteral("[third]\nd=4\ne=5\nf=6\n[fourth]\ng=7\nh=8\n");
+
+enum class Command { Convert, Paste, Copy };
+
+QStringList gridCells(const PropertyGrid &grid)
+{
+    QStringList cells;
+    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
+        for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
+            cells << grid.cell(column, row);
+    }
+    return cells;
+}
+
+// What the dialog was like when Cancel was clicked.
+struct SeenDialog
+{
+    bool seen = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    int minimumDuration = 0;
+    QString label;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestCommandProgress : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void cancelLeavesNoTrace_data();
+    void cancelLeavesNoTrace();
+    void uncancelledCommandRunsToItsEnd();
+
+private:
+    void clickNode(const TreeNode *node)
+    {
+        const QModelIndex index = m_window->treeModel()->indexOf(node);
+        m_window->TreeView1->scrollTo(index);
+        QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, {},
+                          m_window->TreeView1->visualRect(index).center());
+    }
+    void pressOnTree(Qt::Key key)
+    {
+        m_window->TreeView1->setFocus();
+        QTest::keyClick(m_window->TreeView1, key, Qt::ControlModifier);
+    }
+    // Clicks the dialog's Cancel at the given report of the next command.
+    void cancelAtReport(qint64 chosen)
+    {
+        m_window->commandProgress().setReportWatcher([this, chosen](QProgressDialog &dialog, qint64 report) {
+            if (report != chosen)
+                return;
+            m_seen = {true, dialog.windowModality(), dialog.minimumDuration(), dialog.labelText()};
+            // Shown now rather than after its half second: the test does not wait on the clock.
+            dialog.show();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(), Qt::LeftButton);
+        });
+    }
+    QString outline() const { return TreeWalk::outline(m_window->tree(), QStringLiteral(" ")); }
+    TreeNode *find(const char *caption) const { return TreeWalk::find(m_window->tree(), QLatin1String(caption)); }
+
+    std::unique_ptr<TForm_Velbrook> m_window;
+    SeenDialog m_seen;
+};
+
+void TestCommandProgress::init()
+{
+    m_window = std::make_unique<TForm_Velbrook>();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_seen = {};
+}
+
+void TestCommandProgress::cleanup()
+{
+    m_window.reset();
+}
+
+void TestCommandProgress::cancelLeavesNoTrace_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("conversion, first line") << Command::Convert << 1 << "Converting the INF text...";
+    QTest::newRow("conversion, second section") << Command::Convert << 6 << "Converting the INF text...";
+    QTest::newRow("paste, first item") << Command::Paste << 1 << "Pasting the items...";
+    QTest::newRow("paste, last item") << Command::Paste << 3 << "Pasting the items...";
+    QTest::newRow("copy, last node") << Command::Copy << 2 << "Copying the items...";
+}
+
+void TestCommandProgress::cancelLeavesNoTrace()
+{
+    QFETCH(Command, command);
+    QFETCH(int, cancelAt);
+    QFETCH(QString, label);
+
+    MessageBoxAnswers boxes;
+    m_window->Memo_temp_area->setPlainText(Inf);
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    const QString converted = outline();
+    const QString copied = QStringLiteral("held before the command");
+    QApplication::clipboard()->setText(copied);
+    clickNode(find("first"));
+    if (command == Command::Paste) {
+        pressOnTree(Qt::Key_C);
+        clickNode(find("first"));
+    }
+    // An edit typed into the grid and not yet stored in the node.
+    QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(m_window->grid().isDirty());
+
+    const TreeState before = TreeState::of(m_window->tree());
+    const QStringList cells = gridCells(m_window->grid());
+    const int undoCount = m_window->tree().history().undoCount();
+    cancelAtReport(cancelAt);
+    switch (command) {
+    case Command::Convert:
+        m_window->Memo_temp_area->setPlainText(LongerInf);
+        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+        break;
+    case Command::Paste:
+        pressOnTree(Qt::Key_V);
+        break;
+    case Command::Copy:
+        pressOnTree(Qt::Key_C);
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        break;
+    }
+    QVERIFY(m_seen.seen);
+    QCOMPARE(m_seen.modality, Qt::WindowModal);
+    QCOMPARE(m_seen.minimumDuration, 500);
+    QCOMPARE(m_seen.label, label);
+    QVERIFY(!m_window->findChild<QProgressDialog *>());
+    QCOMPARE(TreeState::of(m_window->tree()).differenceFrom(before), QString());
+    QCOMPARE(gridCells(m_window->grid()), cells);
+    QCOMPARE(m_window->tree().history().undoCount(), undoCount);
+    QCOMPARE(m_window->StringGrid1->model()->index(FieldRow::Description, PropertyGrid::ValueColumn).data().toString(),
+             QStringLiteral("typed"));
+    QVERIFY(boxes.texts.isEmpty());
+
+    // The typed edit is a step of its own; the conversion before the cancel replays.
+    m_window->commandProgress().setReportWatcher({});
+    pressOnTree(Qt::Key_Z);
+    QCOMPARE(m_window->grid().field(FieldRow::Description), QStringLiteral("first"));
+    pressOnTree(Qt::Key_Z);
+    QCOMPARE(outline(), QString());
+    pressOnTree(Qt::Key_Y);
+    QCOMPARE(outline(), converted);
+}
+
+void TestCommandProgress::uncancelledCommandRunsToItsEnd()
+{
+    qint64 reports = 0;
+    m_window->commandProgress().setReportWatcher([&](QProgressDialog &, qint64 report) { reports = report; });
+    m_window->Memo_temp_area->setPlainText(LongerInf);
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QCOMPARE(reports, 7);
+    QCOMPARE(outline(), QStringLiteral("third(third:d third:e third:f) fourth(fourth:g fourth:h)"));
+    QVERIFY(!m_window->findChild<QProgressDialog *>());
+}
+
+QTEST_MAIN(TestCommandProgress)
+#include "tst_commandprogress.moc"
