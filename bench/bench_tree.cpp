@@ -4,8 +4,8 @@
 // conversion of N key lines measured in the same run.
 //
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
-//   bench_tree --memory N      resident memory after converting N key lines
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
+#include "InfBenchText.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
 #include "items/GridLayouts.h"
@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -151,15 +150,7 @@ double timed(const std::function<void()> &run)
 
 QString infText(Shape shape, int n)
 {
-    const int sections = shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n;
-    QString text;
-    int k = 0;
-    for (int s = 0; s < sections; ++s) {
-        text += QStringLiteral("[section %1]\n").arg(s);
-        for (; k < qint64(n) * (s + 1) / sections; ++k)
-            text += QStringLiteral("item_%1= %2\n").arg(k).arg(k);
-    }
-    return text;
+    return infBenchText(n, shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n);
 }
 
 // Clipboard text of a group item holding the given item texts.
@@ -410,37 +401,6 @@ Line measure(const Command &command, Shape shape, int n, double cap)
     return line;
 }
 
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
-int memory(int n)
-{
-    Window w;
-    w.form.Memo_temp_area->setPlainText(infText(Shape::Hundreds, n));
-    QApplication::processEvents();
-    const qint64 before = residentKiB();
-    w.trigger("Action_process_inf");
-    QApplication::processEvents();
-    const qint64 after = residentKiB();
-    qint64 xmlBytes = 0;
-    for (TreeNode *node = w.tree().topLevel(0); node; node = w.tree().next(node))
-        xmlBytes += node->payload.XML_insdie.size() * qint64(sizeof(QChar));
-    std::printf("%d key lines: %d nodes, item XML %.1f MB, resident %.1f MB before, %.1f MB after, growth %.1f MB;"
-                " goal: growth < 2 x XML + 40 MB = %.1f MB\n",
-                n, w.tree().count(), xmlBytes / 1e6, before / 1024.0, after / 1024.0, (after - before) / 1024.0,
-                2 * xmlBytes / 1e6 + 40);
-    return 0;
-}
-
 // Undo and redo of a command through the window, each as a ratio to the
 // command itself; then the undo once more, timing the tree's replay alone
 // without the views showing its rows again.
@@ -490,8 +450,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args.first() == QLatin1String("--memory"))
-        return memory(args.last().toInt());
     QList<int> sizes = {1000, 10000, 50000};
     double cap = 20;
     QStringList chosen;

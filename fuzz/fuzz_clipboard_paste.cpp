@@ -19,13 +19,13 @@ void checkLinks(const ScriptTree &tree)
             fuzzCheck(node->child(row)->parent() == node && node->child(row)->row() == row,
                       "children link back to their parent");
         }
-        if (!node->payload.XML_insdie.isEmpty()) {
+        if (!node->payload.XML_insdie.toString().isEmpty()) {
             try {
-                ItemXml::parse(node->payload.XML_insdie);
+                ItemXml::parse(node->payload.XML_insdie.toString());
             } catch (const AppError &) {
                 // Only a node whose load failed keeps its pasted text unnormalised.
                 fuzzCheck(node->caption.startsWith(QLatin1String("Node_")), "a written item parses",
-                          node->payload.XML_insdie);
+                          node->payload.XML_insdie.toString());
             }
         }
     }

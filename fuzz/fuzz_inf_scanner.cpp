@@ -27,9 +27,9 @@ void checkEveryItemLoads(const ScriptTree &tree)
     PropertyGrid grid;
     for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
         try {
-            ItemCodec::load(grid, node->payload.XML_insdie, [](ItemKind, const ItemCodec::ItemCodes &) {});
+            ItemCodec::load(grid, node->payload.XML_insdie.toString(), [](ItemKind, const ItemCodec::ItemCodes &) {});
         } catch (const AppError &error) {
-            fuzzCheck(false, "every stored item loads again", error.message() + QLatin1Char('\n') + node->payload.XML_insdie);
+            fuzzCheck(false, "every stored item loads again", error.message() + QLatin1Char('\n') + node->payload.XML_insdie.toString());
         }
     }
 }

@@ -15,14 +15,14 @@ namespace {
 // Loads the node's written item and writes it again; returns the new text.
 QString roundTrip(ScriptEditor &editor, TreeNode &node)
 {
-    const QString written = node.payload.XML_insdie;
+    const QString written = node.payload.XML_insdie.toString();
     try {
         editor.load();
     } catch (const AppError &error) {
         fuzzCheck(false, "a written item loads again", error.message() + QLatin1Char('\n') + written);
     }
     editor.writeGridToNode();
-    return node.payload.XML_insdie;
+    return node.payload.XML_insdie.toString();
 }
 
 } // namespace

@@ -53,7 +53,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
         // Loaded over the grid as it was shown, as a click on the node would load it.
         PropertyGrid item = shown;
         try {
-            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie)) {
+            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie.toString())) {
                 ++skipped.unreadable;
                 continue;
             }

@@ -49,7 +49,7 @@ std::optional<QString> ClipboardCopy::copySelected()
     if (!node || node->payload.XML_insdie.isEmpty())
         return std::nullopt;
     // The walk may commit pending edits into the group: its text is taken first.
-    const QString storedXml = node->payload.XML_insdie;
+    const QString storedXml = node->payload.XML_insdie.toString();
     const ItemTree groupItem = ItemTree::parse(storedXml);
     if (!groupItem.root().find(u"ItemType").text().contains(itemTypeCode(ItemKind::Group)))
         return withRawAmpersands(storedXml);
@@ -107,9 +107,9 @@ void ClipboardCopy::walk(TreeNode *group, const std::function<void(const ItemTre
         current = tree.next(current);
         tree.selectOnly(current);
         // A node never written holds no item; it still counts.
-        const QString &xml = current->payload.XML_insdie;
+        const ItemText &xml = current->payload.XML_insdie;
         if (!xml.isEmpty())
-            take(*m_editor.parsedItem(xml)); // the selection change has just read it
+            take(*m_editor.parsedItem(xml.toString())); // the selection change has just read it
         m_progress.advance(taken + 1, k);
     }
 }

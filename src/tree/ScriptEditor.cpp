@@ -68,16 +68,17 @@ void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
         ItemCodec::write(grid);
         return;
     }
-    ItemCodec::WrittenItem item = ItemCodec::write(grid, node->payload.XML_insdie);
+    const QString stored = node->payload.XML_insdie.toString();
+    ItemCodec::WrittenItem item = ItemCodec::write(grid, stored);
     // Writing the same item again is no change to undo.
-    if ((!item.caption || *item.caption == node->caption) && item.xml == node->payload.XML_insdie)
+    if ((!item.caption || *item.caption == node->caption) && item.xml == stored)
         return;
     m_tree.willChange(node, TreeHistory::Change::Content);
     if (item.caption)
         node->caption = std::move(*item.caption);
+    node->payload.XML_insdie = item.xml;
     // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {item.xml, nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
-    node->payload.XML_insdie = std::move(item.xml);
+    node->knownPicture = {node->payload.XML_insdie, nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
     m_tree.changed(node);
 }
 
@@ -96,7 +97,7 @@ void ScriptEditor::load(const LoadOptions &options)
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    const QString xml = node->payload.XML_insdie;
+    const QString xml = node->payload.XML_insdie.toString();
     std::shared_ptr<const ItemTree> parsed;
     ItemTree::Node root = options.parsed;
     if (root.isNull()) {
@@ -113,7 +114,7 @@ void ScriptEditor::load(const LoadOptions &options)
     ItemCodec::load(m_grid, root, [&](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
         if (codes.skip && options.mode != LoadMode::Unstored)
-            node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
+            node->knownPicture = {node->payload.XML_insdie, nodePicture(codes.itemType, *codes.skip)};
         retype(kind, {options.mode, root});
     });
 }
@@ -225,9 +226,9 @@ void ScriptEditor::updateNodeIcon(const LoadOptions &loading)
         return;
     switch (loading.mode) {
     case LoadMode::Select: {
-        const QString &xml = node->payload.XML_insdie;
+        const ItemText &xml = node->payload.XML_insdie;
         const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-        showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml));
+        showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml.toString()));
         break;
     }
     case LoadMode::Unstored:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "items/ItemText.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,7 @@
 // first written into the node.
 struct XML_0
 {
-    QString XML_insdie;
+    ItemText XML_insdie;
 };
 
 // One node of the script tree. It owns its children and its one payload,
@@ -33,7 +35,7 @@ public:
     // the icon refresh need not parse the same text again.
     struct KnownPicture
     {
-        QString itemXml;
+        ItemText itemXml;
         std::optional<int> picture;
     } knownPicture;
 

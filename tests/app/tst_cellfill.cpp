@@ -71,7 +71,7 @@ private:
     {
         QStringList captions;
         for (const TreeNode *node : TreeWalk::nodes(m_window->tree())) {
-            if (node->payload.XML_insdie.contains(text))
+            if (node->payload.XML_insdie.toString().contains(text))
                 captions << node->caption;
         }
         return captions;
@@ -145,7 +145,7 @@ void TestCellFill::fillsTheListedNodesThatHaveTheCell()
     } else if (setup == Setup::EmptyNodeAdded) {
         clickNode("first:beta");
         QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton2"), Qt::LeftButton);
-        QVERIFY(find(EmptyNode) && find(EmptyNode)->payload.XML_insdie.isEmpty());
+        QVERIFY(find(EmptyNode) && find(EmptyNode)->payload.XML_insdie.toString().isEmpty());
     }
     pick(picked);
     const QString text = column == PropertyGrid::ContentColumn ? QStringLiteral("['&var:other']") : QStringLiteral("7");

@@ -66,7 +66,7 @@ QList<TreeNode *> TestGridEditing::holders(const QString &text) const
     QList<TreeNode *> found;
     ScriptTree &tree = m_window->tree();
     for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
-        if (node->payload.XML_insdie.contains(text))
+        if (node->payload.XML_insdie.toString().contains(text))
             found << node;
     }
     return found;
@@ -102,7 +102,7 @@ void TestGridEditing::typedTextSurvivesAToolButton()
     }
     clickNode(group);
     QCOMPARE(holders("Typed by hand"), QList<TreeNode *>{step});
-    QVERIFY(step->payload.XML_insdie.contains("<Description>Typed by hand</Description>"));
+    QVERIFY(step->payload.XML_insdie.toString().contains("<Description>Typed by hand</Description>"));
     // The editor went with the command: nothing left to commit elsewhere later.
     for (const QLineEdit *editor : m_window->StringGrid1->viewport()->findChildren<QLineEdit *>())
         QVERIFY(!editor->isVisible());

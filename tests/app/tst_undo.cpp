@@ -197,18 +197,18 @@ void TestUndo::typedCellIsAStepOfItsOwn()
     TreeNode *step = find("first:alpha");
     QVERIFY(step);
     clickNode(step);
-    const QString xml = step->payload.XML_insdie;
+    const QString xml = step->payload.XML_insdie.toString();
     const QString description = m_window->grid().field(FieldRow::Description);
     QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
 
     pressOnTree(Qt::Key_Z);
-    QCOMPARE(step->payload.XML_insdie, xml);
+    QCOMPARE(step->payload.XML_insdie.toString(), xml);
     QCOMPARE(m_window->grid().field(FieldRow::Description), description);
     QVERIFY(!m_window->grid().isDirty());
     QCOMPARE(m_window->tree().count(), 5); // the conversion is still there
 
     pressOnTree(Qt::Key_Y);
-    QVERIFY(step->payload.XML_insdie.contains("<Description>typed</Description>"));
+    QVERIFY(step->payload.XML_insdie.toString().contains("<Description>typed</Description>"));
     QCOMPARE(step->caption, QStringLiteral("typed"));
     QCOMPARE(m_window->grid().field(FieldRow::Description), QStringLiteral("typed"));
 }
@@ -217,22 +217,22 @@ void TestUndo::undoneTypingInANewNodeLeavesTheGrid()
 {
     QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton2"), Qt::LeftButton);
     TreeNode *node = m_window->tree().selected();
-    QVERIFY(node && node->payload.XML_insdie.isEmpty());
+    QVERIFY(node && node->payload.XML_insdie.toString().isEmpty());
     QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
 
     pressOnTree(Qt::Key_Z);
-    QVERIFY(node->payload.XML_insdie.isEmpty());
+    QVERIFY(node->payload.XML_insdie.toString().isEmpty());
     QVERIFY(m_window->grid().field(FieldRow::Description).isEmpty());
     QVERIFY(!m_window->grid().isDirty());
 
     pressOnTree(Qt::Key_Y);
-    QVERIFY(node->payload.XML_insdie.contains("<Description>typed</Description>"));
+    QVERIFY(node->payload.XML_insdie.toString().contains("<Description>typed</Description>"));
     QCOMPARE(m_window->grid().field(FieldRow::Description), QStringLiteral("typed"));
 
     // Nothing undone comes back with the next write of the grid.
     pressOnTree(Qt::Key_Z);
     QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton1"), Qt::LeftButton);
-    QVERIFY(!node->payload.XML_insdie.contains("typed"));
+    QVERIFY(!node->payload.XML_insdie.toString().contains("typed"));
 }
 
 void TestUndo::gridKeysUndoButTheCellEditorKeepsItsOwn()
@@ -290,21 +290,21 @@ void TestUndo::nodeMovesAmongSiblings()
     clickNode(node);
     const TreeState before = treeState();
     const QString startOutline = state();
-    const QString xml = node->payload.XML_insdie;
+    const QString xml = node->payload.XML_insdie.toString();
     // A pending edit stays pending: a move runs no selection change.
     QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Text, "pending"));
 
     pressOnTree(Qt::Key(key), Qt::AltModifier);
     QCOMPARE(state(), outline);
     QCOMPARE(m_window->tree().selected(), node);
-    QCOMPARE(node->payload.XML_insdie, xml);
+    QCOMPARE(node->payload.XML_insdie.toString(), xml);
     QVERIFY(m_window->grid().isDirty());
     QCOMPARE(m_window->grid().field(FieldRow::Text), QStringLiteral("pending"));
 
     pressOnTree(Qt::Key_Z);
     // The pending edit went into its node as a step, which this undo took back.
     QCOMPARE(state(), outline);
-    QCOMPARE(node->payload.XML_insdie, xml);
+    QCOMPARE(node->payload.XML_insdie.toString(), xml);
     QVERIFY(!m_window->grid().isDirty());
     if (outline != startOutline) {
         pressOnTree(Qt::Key_Z);

@@ -23,7 +23,7 @@ PropertyGrid ConvertedDocument::item(int index)
 {
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
-    ItemCodec::load(grid, document.tree().nodeAt(index)->payload.XML_insdie,
+    ItemCodec::load(grid, document.tree().nodeAt(index)->payload.XML_insdie.toString(),
                     [](ItemKind, const ItemCodec::ItemCodes &) {});
     return grid;
 }

@@ -4,7 +4,7 @@ TreeState TreeState::of(const ScriptTree &tree)
 {
     TreeState state;
     for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
-        state.nodes << Node{node,          node->parent(),          node->caption,  node->payload.XML_insdie,
+        state.nodes << Node{node,          node->parent(),          node->caption,  node->payload.XML_insdie.toString(),
                             node->imageIndex, node->selectedImageIndex, node->expanded};
     }
     state.selected = tree.selected();

@@ -156,18 +156,18 @@ void TestDocumentClipboard::pasteNormalisesEachItem()
 
     const TreeNode *pastedGroup = TreeWalk::find(editing.tree, "G");
     QVERIFY(pastedGroup);
-    QCOMPARE(pastedGroup->payload.XML_insdie,
+    QCOMPARE(pastedGroup->payload.XML_insdie.toString(),
              "<Item><Text>G</Text><Description>G</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
              "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
              "<RetryDelay/><Process/><FieldType/></Item>");
     QCOMPARE(pastedGroup->imageIndex, 1);
     const TreeNode *pastedStep = pastedGroup->child(0);
     QCOMPARE(pastedStep->caption, "Tom & Jerry");
-    QVERIFY(pastedStep->payload.XML_insdie.contains("<Description>Tom &amp; Jerry</Description>"));
+    QVERIFY(pastedStep->payload.XML_insdie.toString().contains("<Description>Tom &amp; Jerry</Description>"));
     // a reference on the clipboard stands for its own characters
-    QVERIFY(pastedStep->payload.XML_insdie.contains("<Text>a &amp;lt; b</Text>"));
-    QVERIFY(pastedStep->payload.XML_insdie.contains("<i4><Content>['&amp;var:file_name']</Content>"));
-    QVERIFY(pastedStep->payload.XML_insdie.contains("<i1><Content/><Description>Min</Description></i1>"));
+    QVERIFY(pastedStep->payload.XML_insdie.toString().contains("<Text>a &amp;lt; b</Text>"));
+    QVERIFY(pastedStep->payload.XML_insdie.toString().contains("<i4><Content>['&amp;var:file_name']</Content>"));
+    QVERIFY(pastedStep->payload.XML_insdie.toString().contains("<i1><Content/><Description>Min</Description></i1>"));
     QCOMPARE(pastedStep->imageIndex, 2);
     QCOMPARE(editing.tree.selected(), pastedStep);
     QCOMPARE(editing.grid.field(FieldRow::Description), "Tom & Jerry");
@@ -207,10 +207,10 @@ void TestDocumentClipboard::pasteErrors()
     QVERIFY_THROWS_EXCEPTION(AppError, editing.document.paste(text));
 
     QTEST(shapeOf(editing.tree), "shape");
-    QCOMPARE(TreeWalk::find(editing.tree, "P")->payload.XML_insdie, group("P"));
-    QCOMPARE(TreeWalk::find(editing.tree, "X")->payload.XML_insdie, step("X"));
+    QCOMPARE(TreeWalk::find(editing.tree, "P")->payload.XML_insdie.toString(), group("P"));
+    QCOMPARE(TreeWalk::find(editing.tree, "X")->payload.XML_insdie.toString(), step("X"));
     if (!lastNodeXml.isNull())
-        QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie, lastNodeXml);
+        QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie.toString(), lastNodeXml);
 }
 
 void TestDocumentClipboard::copyText_data()
@@ -309,7 +309,7 @@ void TestDocumentClipboard::copyTakesGroupTextBeforeCommittingEdits()
     const std::optional<QString> text = editing.document.copySelected();
 
     QCOMPARE(text.value_or("none"), group("G", subItem({step("S")})));
-    QVERIFY(g->payload.XML_insdie.contains("<Text>edited</Text>"));
+    QVERIFY(g->payload.XML_insdie.toString().contains("<Text>edited</Text>"));
     QCOMPARE(g->caption, "edited");
 }
 

@@ -42,7 +42,7 @@ QList<Row> rowsOf(ScriptTree &tree)
 {
     QList<Row> rows;
     for (const TreeNode *node : TreeWalk::nodes(tree)) {
-        const QString xml = node->payload.XML_insdie;
+        const QString xml = node->payload.XML_insdie.toString();
         const QString kind = itemField(xml, "ItemType");
         rows.append({node->caption, kind, node->parent() ? node->parent()->caption : QString(),
                      kind == "2" ? slotContent(xml, "i3") : QString()});
@@ -146,8 +146,8 @@ void TestInfWindow::stationModeNamesTheKrxLibrary()
     m_form->action("Action_process_inf")->trigger();
     int steps = 0;
     for (const TreeNode *node : TreeWalk::nodes(m_form->tree())) {
-        if (itemField(node->payload.XML_insdie, "ItemType") == "2") {
-            QCOMPARE(itemField(node->payload.XML_insdie, "ItemCommand"), "KRX_INF.dll");
+        if (itemField(node->payload.XML_insdie.toString(), "ItemType") == "2") {
+            QCOMPARE(itemField(node->payload.XML_insdie.toString(), "ItemCommand"), "KRX_INF.dll");
             ++steps;
         }
     }
@@ -161,11 +161,11 @@ void TestInfWindow::pendingEditsStayWithTheirNode()
     QAbstractItemModel *grid = m_form->StringGrid1->model();
     grid->setData(grid->index(FieldRow::FailAction, PropertyGrid::ValueColumn), "edited", Qt::EditRole);
     m_form->action("Action_process_inf")->trigger();
-    const QString stored = before->payload.XML_insdie;
+    const QString stored = before->payload.XML_insdie.toString();
     QVERIFY(stored.contains("<FailAction>edited</FailAction>"));
     QVERIFY(!stored.contains("section 1"));
     QCOMPARE(m_form->tree().topLevel(1)->caption, "section 1");
-    QCOMPARE(itemField(m_form->tree().topLevel(1)->payload.XML_insdie, "Text"), "section 1");
+    QCOMPARE(itemField(m_form->tree().topLevel(1)->payload.XML_insdie.toString(), "Text"), "section 1");
 }
 
 void TestInfWindow::emptyPaneDoesNothing()
@@ -194,7 +194,7 @@ void TestInfWindow::stepsCarryTheirItemXml()
 {
     m_form->Memo_temp_area->setPlainText("[section 1]\nitem_3= this is a string\n");
     m_form->action("Action_process_inf")->trigger();
-    const QString xml = m_form->tree().selected()->payload.XML_insdie;
+    const QString xml = m_form->tree().selected()->payload.XML_insdie.toString();
     QCOMPARE(itemField(xml, "Description"), "section 1:item_3");
     QCOMPARE(itemField(xml, "FieldName"), "section1_item_3");
     QCOMPARE(slotContent(xml, "i1"), "[\"this is a string\"]");
@@ -213,7 +213,7 @@ void TestInfWindow::noBreakSpacesStayInTheValue()
     cursor.setPosition(25, QTextCursor::KeepAnchor);
     m_form->Memo_temp_area->setTextCursor(cursor);
     m_form->action("Action_process_inf")->trigger();
-    QCOMPARE(slotContent(m_form->tree().selected()->payload.XML_insdie, "i1"), "[\"\u00a0a b\u00a0\"]");
+    QCOMPARE(slotContent(m_form->tree().selected()->payload.XML_insdie.toString(), "i1"), "[\"\u00a0a b\u00a0\"]");
 }
 
 QTEST_MAIN(TestInfWindow)

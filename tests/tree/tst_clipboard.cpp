@@ -85,9 +85,9 @@ struct Window
 
 QStringList itemsOf(const TreeNode *parent)
 {
-    QStringList items{parent->payload.XML_insdie};
+    QStringList items{parent->payload.XML_insdie.toString()};
     for (int row = 0; row < parent->childCount(); ++row)
-        items << parent->child(row)->payload.XML_insdie;
+        items << parent->child(row)->payload.XML_insdie.toString();
     return items;
 }
 
@@ -171,7 +171,7 @@ void TestClipboard::copyStepLeavesPendingEditsAndSelection()
     QVERIFY(window.show());
     window.addStep(false, "read A", "a && b");
     TreeNode *stepNode = window.form.tree().selected();
-    const QString stored = stepNode->payload.XML_insdie;
+    const QString stored = stepNode->payload.XML_insdie.toString();
     QAbstractItemModel *gridModel = window.form.StringGrid1->model();
     QVERIFY(gridModel->setData(gridModel->index(FieldRow::Description, PropertyGrid::ValueColumn), "pending"));
     QVERIFY(window.form.grid().isDirty());
@@ -181,7 +181,7 @@ void TestClipboard::copyStepLeavesPendingEditsAndSelection()
     QCOMPARE(window.clipboard->text(), QString(stored).replace("&amp;", "&"));
     QVERIFY(window.clipboard->text().contains("a && b"));
     QCOMPARE(window.form.tree().selected(), stepNode);
-    QCOMPARE(stepNode->payload.XML_insdie, stored);
+    QCOMPARE(stepNode->payload.XML_insdie.toString(), stored);
     QVERIFY(window.form.grid().isDirty());
 }
 

@@ -665,7 +665,7 @@ QString RandomWalk::snapshot(Snapshot &s) const
                 return QStringLiteral("node %1 is %2 but the view shows it otherwise")
                     .arg(here, node->expanded ? "expanded" : "collapsed");
             s.order << node;
-            s.xml.insert(node, node->payload.XML_insdie);
+            s.xml.insert(node, node->payload.XML_insdie.toString());
             s.parent.insert(node, parent);
             if (const QString fault = visitChildren(node); !fault.isEmpty())
                 return fault;
@@ -1396,13 +1396,13 @@ Expected RandomWalk::copy(const Snapshot &before)
     // The items the copy takes, as their nodes hold them when it starts.
     QStringList items;
     TreeNode *last = node;
-    if (node && !node->payload.XML_insdie.isEmpty()) {
-        items << node->payload.XML_insdie;
+    if (node && !node->payload.XML_insdie.toString().isEmpty()) {
+        items << node->payload.XML_insdie.toString();
         if (itemType(items.first()).contains('1')) {
             for (int taken = 0; taken < node->childCount(); ++taken) {
                 last = m_form.tree().next(last);
-                if (!last->payload.XML_insdie.isEmpty())
-                    items << last->payload.XML_insdie;
+                if (!last->payload.XML_insdie.toString().isEmpty())
+                    items << last->payload.XML_insdie.toString();
             }
         }
     }

@@ -298,7 +298,7 @@ void TestStructure::removedSelectedNodeTakesItsEditsAlong()
     build("A B C");
     QMap<QString, QString> items;
     for (const char *caption : {"A", "B", "C"})
-        items[caption] = node(caption)->payload.XML_insdie;
+        items[caption] = node(caption)->payload.XML_insdie.toString();
     select(removed);
     m_form->grid().setField(FieldRow::Description, QStringLiteral("pending edit"));
     m_form->grid().setDirty();
@@ -309,7 +309,7 @@ void TestStructure::removedSelectedNodeTakesItsEditsAlong()
 
     for (const char *caption : {"A", "B", "C"}) {
         if (TreeNode *n = node(caption))
-            QCOMPARE(n->payload.XML_insdie, items[caption]);
+            QCOMPARE(n->payload.XML_insdie.toString(), items[caption]);
     }
     QCOMPARE(m_form->grid().field(FieldRow::Description), selectedLater);
     QVERIFY(!m_form->grid().isDirty());
@@ -421,8 +421,8 @@ void TestStructure::outdent()
 void TestStructure::moveKeepsPendingEditsWithTheNode()
 {
     build("A(A1) B C");
-    const QString itemOfA = node("A")->payload.XML_insdie;
-    const QString itemOfC = node("C")->payload.XML_insdie;
+    const QString itemOfA = node("A")->payload.XML_insdie.toString();
+    const QString itemOfC = node("C")->payload.XML_insdie.toString();
     select("B");
     m_form->grid().setField(FieldRow::Description, QStringLiteral("pending edit"));
     m_form->grid().setDirty();
@@ -433,12 +433,12 @@ void TestStructure::moveKeepsPendingEditsWithTheNode()
     QCOMPARE(outline(), QStringLiteral("A(A1) C B"));
     // Neither move ran the selection-change path.
     QVERIFY(m_form->grid().isDirty());
-    QVERIFY(!node("B")->payload.XML_insdie.contains("pending edit"));
+    QVERIFY(!node("B")->payload.XML_insdie.toString().contains("pending edit"));
 
     select("C");
-    QVERIFY(node("B")->payload.XML_insdie.contains("<Description>pending edit</Description>"));
-    QCOMPARE(node("A")->payload.XML_insdie, itemOfA);
-    QCOMPARE(node("C")->payload.XML_insdie, itemOfC);
+    QVERIFY(node("B")->payload.XML_insdie.toString().contains("<Description>pending edit</Description>"));
+    QCOMPARE(node("A")->payload.XML_insdie.toString(), itemOfA);
+    QCOMPARE(node("C")->payload.XML_insdie.toString(), itemOfC);
 }
 
 void TestStructure::clearWhileDirtyThenAddStoresNothing()
@@ -458,7 +458,7 @@ void TestStructure::clearWhileDirtyThenAddStoresNothing()
 
     trigger("Action_Add_Node");
     QCOMPARE(m_form->tree().count(), 1);
-    QCOMPARE(m_form->tree().topLevel(0)->payload.XML_insdie, QString());
+    QCOMPARE(m_form->tree().topLevel(0)->payload.XML_insdie.toString(), QString());
     QVERIFY(!m_form->grid().isDirty());
 }
 
@@ -506,12 +506,12 @@ void TestStructure::drop()
     QFETCH(QString, expected);
 
     build(tree);
-    const QString itemOfDragged = node(dragged)->payload.XML_insdie;
+    const QString itemOfDragged = node(dragged)->payload.XML_insdie.toString();
     dragAndDrop(dragged, pointOf(target, where));
     QCOMPARE(outline(), expected);
     TreeNode *moved = node(dragged);
     QCOMPARE(m_form->tree().selected(), moved);
-    QCOMPARE(moved->payload.XML_insdie, itemOfDragged);
+    QCOMPARE(moved->payload.XML_insdie.toString(), itemOfDragged);
     if (moved->parent()) {
         QVERIFY(moved->parent()->expanded);
         QVERIFY(m_view->isExpanded(indexOf(moved->parent()->caption)));

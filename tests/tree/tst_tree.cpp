@@ -136,7 +136,7 @@ void TestTree::addOperations()
     QCOMPARE(added->parent(), child ? second : nullptr);
     QCOMPARE(added->row(), child ? 1 : 3); // after the last sibling, not after the selected node
     QCOMPARE(added->imageIndex, 0);
-    QVERIFY(added->payload.XML_insdie.isEmpty());
+    QVERIFY(added->payload.XML_insdie.toString().isEmpty());
     QCOMPARE(w.grid().field(FieldRow::ItemType), itemType);
     QCOMPARE(w.grid().field(FieldRow::Text), text);
     QCOMPARE(w.grid().field(FieldRow::Description), description);
@@ -163,8 +163,8 @@ void TestTree::addCommitsPendingEditsOfTheNodeLeft()
     w.editField(FieldRow::FailAction, "stop");
     QVERIFY(w.grid().isDirty());
     w.run("Action_Add_Group");
-    QVERIFY(step->payload.XML_insdie.contains("<FailAction>stop</FailAction>"));
-    QVERIFY(step->payload.XML_insdie.contains("<ItemType>2</ItemType>"));
+    QVERIFY(step->payload.XML_insdie.toString().contains("<FailAction>stop</FailAction>"));
+    QVERIFY(step->payload.XML_insdie.toString().contains("<ItemType>2</ItemType>"));
     QVERIFY(!w.grid().isDirty());
     QCOMPARE(w.grid().cell(0, 5), ""); // the grid shows the new group
 }
@@ -174,12 +174,12 @@ void TestTree::typeChangeAloneStoresNothing()
     Window w;
     TreeNode *step = w.writtenStep(nullptr, "step");
     w.run("Action_update_node_icon");
-    const QString stored = step->payload.XML_insdie;
+    const QString stored = step->payload.XML_insdie.toString();
     w.run("Action_change_to_group");
     QCOMPARE(w.grid().field(FieldRow::ItemType), "1");
     QVERIFY(!w.grid().isDirty());
     w.writtenStep(nullptr, "other");
-    QCOMPARE(step->payload.XML_insdie, stored);
+    QCOMPARE(step->payload.XML_insdie.toString(), stored);
     QCOMPARE(step->imageIndex, 2);
 }
 
@@ -216,7 +216,7 @@ void TestTree::iconRefreshErrorKeepsPicture()
     Window w;
     TreeNode *step = w.writtenStep(nullptr, "step");
     w.run("Action_update_node_icon");
-    step->payload.XML_insdie = "<Item><ItemType><x/></ItemType></Item>";
+    step->payload.XML_insdie = QString("<Item><ItemType><x/></ItemType></Item>");
     MessageBoxAnswers answers;
     w.run("Action_update_node_icon");
     QCOMPARE(answers.texts.size(), 1);
@@ -231,14 +231,14 @@ void TestTree::iconRefreshReadsTheStoredText()
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 2);
     // text stored by other means than the write is read as stored
-    step->payload.XML_insdie = "<Item><ItemType>2</ItemType><Skip>2</Skip></Item>";
+    step->payload.XML_insdie = QString("<Item><ItemType>2</ItemType><Skip>2</Skip></Item>");
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 3);
     // a value XML cannot carry is written as U+FFFD, so the stored text still parses
     w.editField(FieldRow::FailAction, QString(QChar(1)));
     w.run("Action_create_node_from_table_to_xml");
-    QVERIFY(step->payload.XML_insdie.contains(QChar(QChar::ReplacementCharacter)));
-    QCOMPARE(nodePictureForItem(step->payload.XML_insdie), std::optional<int>(2));
+    QVERIFY(step->payload.XML_insdie.toString().contains(QChar(QChar::ReplacementCharacter)));
+    QCOMPARE(nodePictureForItem(step->payload.XML_insdie.toString()), std::optional<int>(2));
     w.run("Action_update_node_icon");
     QCOMPARE(step->imageIndex, 2);
 }
@@ -256,7 +256,7 @@ void TestTree::groupNodeAutoWalksNodesWithChildren()
     QCOMPARE(w.tree().selected(), b);
     QCOMPARE(w.grid().field(FieldRow::Skip), "1");
     QCOMPARE(w.grid().cell(0, 5), "");
-    QVERIFY(b->payload.XML_insdie.contains("<ItemType>2</ItemType>")); // the walk writes nothing
+    QVERIFY(b->payload.XML_insdie.toString().contains("<ItemType>2</ItemType>")); // the walk writes nothing
 }
 
 void TestTree::showXmlWithNothingSelectedKeepsThePane()
@@ -300,12 +300,12 @@ void TestTree::mouseSelectionRunsThePathOncePerChange()
     w.editField(FieldRow::FailAction, "edited");
     w.click(a); // re-selection: no commit
     QVERIFY(w.grid().isDirty());
-    QVERIFY(!a->payload.XML_insdie.contains("edited"));
+    QVERIFY(!a->payload.XML_insdie.toString().contains("edited"));
     w.click(b);
-    QVERIFY(a->payload.XML_insdie.contains("<FailAction>edited</FailAction>"));
+    QVERIFY(a->payload.XML_insdie.toString().contains("<FailAction>edited</FailAction>"));
     QCOMPARE(w.grid().field(FieldRow::Description), "b");
     QCOMPARE(w.grid().field(FieldRow::FailAction), ""); // b's own (empty) value, not a's
-    QVERIFY(!b->payload.XML_insdie.contains("edited"));
+    QVERIFY(!b->payload.XML_insdie.toString().contains("edited"));
 }
 
 void TestTree::keyboardSelectionLoadsTheItem()
@@ -385,7 +385,7 @@ void TestTree::loadErrorKeepsGridAndWindowUsable()
     Window w;
     TreeNode *a = w.writtenStep(nullptr, "a");
     TreeNode *bad = w.writtenStep(nullptr, "bad");
-    bad->payload.XML_insdie = "<Item><Text>unclosed</Item>";
+    bad->payload.XML_insdie = QString("<Item><Text>unclosed</Item>");
     w.click(a);
     const QPoint badPoint = w.pointOf(bad);
     MessageBoxAnswers answers;
@@ -445,7 +445,7 @@ void TestTree::collapsingMovesTheSelectionToTheCollapsedNode()
     QCOMPARE(w.tree().selected(), group);
     QCOMPARE(w.tree().selectionList(), QList<TreeNode *>{group});
     QCOMPARE(w.shownSelection(), QList<TreeNode *>{group});
-    QVERIFY(inner->payload.XML_insdie.contains("<FailAction>pending</FailAction>")); // committed on leave
+    QVERIFY(inner->payload.XML_insdie.toString().contains("<FailAction>pending</FailAction>")); // committed on leave
     QCOMPARE(w.grid().field(FieldRow::Description), "group");
     MessageBoxAnswers answers({QMessageBox::Yes});
     w.run("Action_delete");

@@ -52,7 +52,7 @@ const std::map<QString, Edit> &edits()
              TreeNode *a = node(t, "A");
              t.willChange(a, TreeHistory::Change::Content);
              a->caption = "A2";
-             a->payload.XML_insdie = "<Item/>";
+             a->payload.XML_insdie = QString("<Item/>");
              a->imageIndex = 3;
          }},
         {"select and add", [](ScriptTree &t) { t.selectOnly(t.append(nullptr, "N")); }},

@@ -103,5 +103,5 @@ void TForm_Velbrook::Action_show_treenode_xml_strExecute()
     if (m_document.tree().isEmpty())
         return;
     if (const TreeNode *node = m_document.tree().selected())
-        Memo1->setPlainText(node->payload.XML_insdie);
+        Memo1->setPlainText(node->payload.XML_insdie.toString());
 }
