@@ -8,7 +8,8 @@
 // The floor splits the same text and appends each step's item XML, as UTF-8,
 // to a byte string kept in a vector: no XML library, no tree, no widgets. Its
 // pieces come from a step the conversion made of marker text beforehand.
-// Each figure is the best of --runs fresh processes.
+// Each figure is the best of --runs fresh processes, the window's and the
+// floor's taken in turn.
 #include "InfBenchText.h"
 #include "app/gui/Unit_velbrook.h"
 #include "document/ScriptDocument.h"
@@ -161,19 +162,30 @@ int floor(int n)
     return 0;
 }
 
-// The figures of the best of the given runs of a child process.
-QList<double> bestRun(const QString &mode, int n, int runs)
+// The figures of one run of a child process.
+QList<double> childRun(const QString &mode, int n)
 {
-    QList<double> best;
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {mode, QString::number(n)});
+    child.waitForFinished(-1);
+    QList<double> figures;
+    for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' '))
+        figures << figure.toDouble();
+    return figures;
+}
+
+// The best of the given runs of the window and of the floor, taken in
+// turn, as the machine's speed drifts.
+std::pair<QList<double>, QList<double>> bestRuns(int n, int runs)
+{
+    std::pair<QList<double>, QList<double>> best;
+    const auto keepBest = [](QList<double> &kept, QList<double> figures) {
+        if (kept.isEmpty() || figures.value(0) < kept.value(0))
+            kept = std::move(figures);
+    };
     for (int i = 0; i < runs; ++i) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {mode, QString::number(n)});
-        child.waitForFinished(-1);
-        QList<double> figures;
-        for (const QByteArray &figure : child.readAllStandardOutput().trimmed().split(' '))
-            figures << figure.toDouble();
-        if (best.isEmpty() || figures.value(0) < best.value(0))
-            best = figures;
+        keepBest(best.first, childRun(QStringLiteral("--window"), n));
+        keepBest(best.second, childRun(QStringLiteral("--floor"), n));
     }
     return best;
 }
@@ -204,8 +216,7 @@ int main(int argc, char *argv[])
     std::printf("%8s %9s %9s %9s %7s %8s %8s %8s %8s %8s %9s\n", "lines", "nodes", "window s", "floor s", "ratio",
                 "empty MB", "text MB", "after MB", "peak MB", "growth", "KB/step");
     for (int n : sizes) {
-        const QList<double> w = bestRun(QStringLiteral("--window"), n, runs);
-        const QList<double> f = bestRun(QStringLiteral("--floor"), n, runs);
+        const auto [w, f] = bestRuns(n, runs);
         const double growth = (w.value(3) - w.value(1)) / 1024;
         std::printf("%8d %9.0f %9.3f %9.3f %7.2f %8.1f %8.1f %8.1f %8.1f %8.1f %9.2f\n", n, w.value(5), w.value(0),
                     f.value(0), w.value(0) / f.value(0), w.value(1) / 1024, w.value(2) / 1024, w.value(3) / 1024,

@@ -90,18 +90,24 @@ std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &
 
 WrittenItem write(PropertyGrid &grid, const QString &previous)
 {
+    WrittenItem item;
+    write(grid, [&](QStringView text, std::optional<QString> caption) {
+        item = {text == previous ? previous : text.toString(), std::move(caption)};
+    });
+    return item;
+}
+
+void write(PropertyGrid &grid, const TakeWritten &take)
+{
     grid.clearDirty();
     GridLayouts::applyStepLayout(grid);
-    // Built on the stack, then compared with the previous text and copied
-    // once, at its size: most items fit, and a string grown piece by piece
-    // pays a call for every piece.
+    // Built on the stack, then handed over to be copied once, at its size, or
+    // not at all: most items fit, and a string grown piece by piece pays a
+    // call for every piece.
     QVarLengthArray<char16_t, 4096> room(itemBound(grid));
     ItemXml::TextWriter xml(room.data());
     std::optional<QString> caption = writeItem(grid, xml);
-    const QStringView text(room.data(), xml.at() - room.data());
-    if (text == previous)
-        return {previous, std::move(caption)};
-    return {text.toString(), std::move(caption)};
+    take(QStringView(room.data(), xml.at() - room.data()), std::move(caption));
 }
 
 namespace {

@@ -21,6 +21,10 @@ struct WrittenItem
 // that XML cannot carry is written as U+FFFD. When the text written would be
 // exactly previous, the item's text is previous itself, not a copy.
 WrittenItem write(PropertyGrid &grid, const QString &previous = QString());
+// The same write, handing the text over while it lies in the write's own
+// buffer, for a caller that keeps it in another form.
+using TakeWritten = std::function<void(QStringView xml, std::optional<QString> caption)>;
+void write(PropertyGrid &grid, const TakeWritten &take);
 
 // The item's ItemType and Skip texts, as the load read them.
 struct ItemCodes

@@ -1,6 +1,5 @@
 #include "items/ItemText.h"
 
-#include <QHash>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <cstring>
@@ -8,45 +7,48 @@
 #include <string_view>
 #include <vector>
 
-namespace {
-
-// Where the text's pieces start: at 0, and at every "<" after it. Items of
-// one layout have as many pieces, piece by piece the same tags.
-using Starts = QVarLengthArray<qsizetype, 128>;
-
-Starts pieceStarts(QByteArrayView text)
+// A text whole, with where its pieces start: at 0, and at every "<" after
+// it. Items of one layout have, piece by piece, mostly the same pieces.
+struct ItemText::Reference
 {
-    Starts starts{0};
-    const char *const data = text.data();
-    for (const char *at = data + 1; at < data + text.size();) {
-        const void *found = std::memchr(at, '<', size_t(data + text.size() - at));
-        if (!found)
-            break;
-        at = static_cast<const char *>(found);
-        starts.push_back(at - data);
-        ++at;
-    }
-    return starts;
-}
-
-struct Reference
-{
-    QByteArray text;
+    QByteArray text; // UTF-8, or the raw UTF-16 of a text that UTF-8 cannot carry
+    bool utf16 = false;
     std::vector<qsizetype> starts;
+
+    qsizetype end(qsizetype piece) const
+    {
+        return piece + 1 < qsizetype(starts.size()) ? starts[size_t(piece) + 1] : text.size();
+    }
 };
 
-// The references in use, by number of pieces, the latest first: a
-// conversion writes items of two or three layouts over and over, and a
-// node's first text may be a passing one of the same number of pieces.
-QHash<qsizetype, std::vector<Reference>> &references()
+namespace {
+
+using Reference = ItemText::Reference;
+using Bytes = QVarLengthArray<char, 1024>;
+
+std::shared_ptr<const Reference> makeReference(QByteArray text, bool utf16)
 {
-    static QHash<qsizetype, std::vector<Reference>> pool;
+    auto reference = std::make_shared<Reference>();
+    reference->starts.push_back(0);
+    if (!utf16) {
+        for (qsizetype at = 1; at < text.size(); ++at) {
+            if (text[at] == '<')
+                reference->starts.push_back(at);
+        }
+    }
+    reference->text = std::move(text);
+    reference->utf16 = utf16;
+    return reference;
+}
+
+// The references in use, the latest first: a conversion writes items of two
+// or three layouts over and over, and a node's first text may be a passing one.
+std::vector<std::shared_ptr<const Reference>> &references()
+{
+    static std::vector<std::shared_ptr<const Reference>> pool;
     return pool;
 }
-constexpr size_t ReferencesPerCount = 4;
-constexpr qsizetype MostCounts = 256;
-
-using Bytes = QVarLengthArray<char, 1024>;
+constexpr size_t MostReferences = 8;
 
 void appendNumber(Bytes &to, qsizetype number)
 {
@@ -66,55 +68,65 @@ qsizetype readNumber(const char *&at)
     }
 }
 
-template <typename List>
-qsizetype pieceEnd(const List &starts, qsizetype piece, qsizetype textSize)
+// True when the text's piece at `at` is the reference's piece.
+bool samePiece(QByteArrayView text, qsizetype at, const Reference &reference, qsizetype piece)
 {
-    return piece + 1 < qsizetype(starts.size()) ? starts[piece + 1] : textSize;
+    const qsizetype begin = reference.starts[size_t(piece)];
+    const qsizetype length = reference.end(piece) - begin;
+    return at + length <= text.size()
+        && std::memcmp(text.data() + at, reference.text.constData() + begin, size_t(length)) == 0
+        && (at + length == text.size() || text[at + length] == '<');
 }
 
-bool samePiece(QByteArrayView text, const Starts &starts, const Reference &reference, qsizetype piece)
+qsizetype nextPiece(QByteArrayView text, qsizetype at)
 {
-    const qsizetype begin = starts[piece];
-    const qsizetype length = pieceEnd(starts, piece, text.size()) - begin;
-    const qsizetype referenceBegin = reference.starts[size_t(piece)];
-    return length == pieceEnd(reference.starts, piece, reference.text.size()) - referenceBegin
-        && std::memcmp(text.data() + begin, reference.text.constData() + referenceBegin, size_t(length)) == 0;
+    const void *found = std::memchr(text.data() + at + 1, '<', size_t(text.size() - at - 1));
+    return found ? static_cast<const char *>(found) - text.data() : text.size();
 }
 
-// The delta of text against the reference, as runs of pieces kept and
-// bytes replacing as many pieces: empty for the reference's own text, none
-// when it would save little.
-std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayView text, const Starts &starts)
+// The delta of text against the reference, as runs of pieces kept and bytes
+// replacing a number of pieces; empty for the reference's own text, none
+// when it would save little. Read piece by piece alongside the reference.
+std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayView text)
 {
     // Built on the stack, so that the delta kept takes no more than its size.
     Bytes delta;
+    const qsizetype pieces = qsizetype(reference.starts.size());
+    qsizetype at = 0;
+    qsizetype piece = 0;
     qsizetype kept = 0;
-    for (qsizetype piece = 0; piece < starts.size();) {
-        if (samePiece(text, starts, reference, piece)) {
-            ++kept;
+    while (piece < pieces || at < text.size()) {
+        if (piece < pieces && samePiece(text, at, reference, piece)) {
+            at += reference.end(piece) - reference.starts[size_t(piece)];
             ++piece;
+            ++kept;
             continue;
         }
-        qsizetype replaced = piece + 1;
-        while (replaced < starts.size() && !samePiece(text, starts, reference, replaced))
-            ++replaced;
-        const qsizetype begin = starts[piece];
-        const qsizetype length = pieceEnd(starts, replaced - 1, text.size()) - begin;
+        const qsizetype from = at;
+        const qsizetype firstReplaced = piece;
+        do {
+            at = at < text.size() ? nextPiece(text, at) : at;
+            ++piece;
+        } while (piece < pieces && at < text.size() && !samePiece(text, at, reference, piece));
+        // The text ends, or the reference: the rest of the other goes.
+        if (at == text.size())
+            piece = pieces;
+        else if (piece >= pieces)
+            at = text.size();
         appendNumber(delta, kept);
-        appendNumber(delta, replaced - piece);
-        appendNumber(delta, length);
-        delta.append(text.data() + begin, length);
+        appendNumber(delta, qMin(piece, pieces) - firstReplaced);
+        appendNumber(delta, at - from);
+        delta.append(text.data() + from, at - from);
         if (delta.size() > text.size() / 2)
             return std::nullopt;
         kept = 0;
-        piece = replaced;
     }
     return QByteArray(delta.constData(), delta.size());
 }
 
 } // namespace
 
-ItemText::ItemText(const QString &xml)
+ItemText::ItemText(QStringView xml)
 {
     if (xml.isEmpty())
         return;
@@ -124,78 +136,80 @@ ItemText::ItemText(const QString &xml)
     const QByteArrayView text(buffer.data(), encoder.appendToBuffer(buffer.data(), xml) - buffer.data());
     // A lone surrogate is encoded as U+FFFD, which would not come back.
     if (std::string_view(text.data(), size_t(text.size())).find("\xEF\xBF\xBD") != std::string_view::npos
-        && !QStringView(xml).isValidUtf16()) {
-        m_reference = QByteArray(reinterpret_cast<const char *>(xml.constData()), xml.size() * qsizetype(sizeof(QChar)));
-        m_utf16 = true;
+        && !xml.isValidUtf16()) {
+        m_reference = makeReference(
+            QByteArray(reinterpret_cast<const char *>(xml.data()), xml.size() * qsizetype(sizeof(QChar))), true);
         return;
     }
-    const Starts starts = pieceStarts(text);
     auto &pool = references();
-    if (pool.size() >= MostCounts && !pool.contains(qsizetype(starts.size())))
-        pool.clear();
-    std::vector<Reference> &candidates = pool[qsizetype(starts.size())];
-    for (const Reference &reference : candidates) {
-        if (std::optional<QByteArray> delta = deltaAgainst(reference, text, starts)) {
-            m_reference = reference.text;
+    for (size_t i = 0; i < pool.size(); ++i) {
+        if (std::optional<QByteArray> delta = deltaAgainst(*pool[i], text)) {
+            std::swap(pool[i], pool.front());
+            m_reference = pool.front();
             m_delta = std::move(*delta);
             return;
         }
     }
-    // The text becomes a reference of its layout; the next ones share it.
-    if (candidates.size() >= ReferencesPerCount)
-        candidates.pop_back();
-    m_reference = text.toByteArray();
-    candidates.insert(candidates.begin(), Reference{m_reference, {starts.begin(), starts.end()}});
+    // The text becomes a reference; the next ones of its layout share it.
+    m_reference = makeReference(text.toByteArray(), false);
+    if (pool.size() >= MostReferences)
+        pool.pop_back();
+    pool.insert(pool.begin(), m_reference);
+}
+
+qsizetype ItemText::ownBytes() const
+{
+    if (!m_reference)
+        return 0;
+    return m_delta.isEmpty() ? m_reference->text.size() : m_delta.size();
 }
 
 QByteArray ItemText::utf8() const
 {
+    if (!m_reference)
+        return {};
+    const Reference &reference = *m_reference;
     if (m_delta.isEmpty())
-        return m_reference;
-    const Starts starts = pieceStarts(m_reference);
+        return reference.text;
     QByteArray text;
-    text.reserve(m_reference.size() + m_delta.size());
+    text.reserve(reference.text.size() + m_delta.size());
     qsizetype piece = 0;
     const auto keep = [&](qsizetype count) {
         if (count == 0)
             return;
-        const qsizetype begin = starts[piece];
+        const qsizetype begin = reference.starts[size_t(piece)];
         piece += count;
-        text.append(m_reference.constData() + begin, pieceEnd(starts, piece - 1, m_reference.size()) - begin);
+        text.append(reference.text.constData() + begin, reference.end(piece - 1) - begin);
     };
     const char *at = m_delta.constData();
     const char *const end = at + m_delta.size();
     while (at < end) {
         keep(readNumber(at));
-        if (at == end)
-            break;
         const qsizetype replaced = readNumber(at);
         const qsizetype length = readNumber(at);
         text.append(at, length);
         at += length;
         piece += replaced;
     }
-    keep(starts.size() - piece);
+    keep(qsizetype(reference.starts.size()) - piece);
     return text;
 }
 
 QString ItemText::toString() const
 {
-    if (m_utf16)
-        return QString(reinterpret_cast<const QChar *>(m_reference.constData()), m_reference.size() / qsizetype(sizeof(QChar)));
+    if (m_reference && m_reference->utf16) {
+        return QString(reinterpret_cast<const QChar *>(m_reference->text.constData()),
+                       m_reference->text.size() / qsizetype(sizeof(QChar)));
+    }
     return QString::fromUtf8(utf8());
-}
-
-bool ItemText::sharesReferenceWith(const ItemText &other) const
-{
-    return m_reference.isSharedWith(other.m_reference);
 }
 
 bool ItemText::operator==(const ItemText &other) const
 {
-    if (m_utf16 != other.m_utf16)
+    // Against one reference, one text has one delta.
+    if (m_reference == other.m_reference)
+        return m_delta == other.m_delta;
+    if (!m_reference || !other.m_reference || m_reference->utf16 != other.m_reference->utf16)
         return false;
-    if (m_delta == other.m_delta && (sharesReferenceWith(other) || m_reference == other.m_reference))
-        return true;
     return utf8() == other.utf8();
 }

@@ -109,7 +109,7 @@ void ClipboardCopy::walk(TreeNode *group, const std::function<void(const ItemTre
         // A node never written holds no item; it still counts.
         const ItemText &xml = current->payload.XML_insdie;
         if (!xml.isEmpty())
-            take(*m_editor.parsedItem(xml.toString())); // the selection change has just read it
+            take(*m_editor.parsedItem(xml)); // the selection change has just read it
         m_progress.advance(taken + 1, k);
     }
 }

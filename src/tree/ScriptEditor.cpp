@@ -68,25 +68,27 @@ void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
         ItemCodec::write(grid);
         return;
     }
-    const QString stored = node->payload.XML_insdie.toString();
-    ItemCodec::WrittenItem item = ItemCodec::write(grid, stored);
-    // Writing the same item again is no change to undo.
-    if ((!item.caption || *item.caption == node->caption) && item.xml == stored)
-        return;
-    m_tree.willChange(node, TreeHistory::Change::Content);
-    if (item.caption)
-        node->caption = std::move(*item.caption);
-    node->payload.XML_insdie = item.xml;
-    // The written texts of ItemType and Skip are what a parse would read back.
-    node->knownPicture = {node->payload.XML_insdie, nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
-    m_tree.changed(node);
+    ItemCodec::write(grid, [&](QStringView xml, std::optional<QString> caption) {
+        ItemText written(xml);
+        // Writing the same item again is no change to undo.
+        if ((!caption || *caption == node->caption) && written == node->payload.XML_insdie)
+            return;
+        m_tree.willChange(node, TreeHistory::Change::Content);
+        if (caption)
+            node->caption = std::move(*caption);
+        node->payload.XML_insdie = std::move(written);
+        // The written texts of ItemType and Skip are what a parse would read back.
+        node->knownPicture = {node->payload.XML_insdie,
+                              nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
+        m_tree.changed(node);
+    });
 }
 
-std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const QString &xml)
+std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const ItemText &xml)
 {
     if (!m_parsedItem || xml != m_parsedXml) {
         m_parsedItem.reset();
-        m_parsedItem = std::make_shared<const ItemTree>(ItemTree::parse(xml));
+        m_parsedItem = std::make_shared<const ItemTree>(ItemTree::parse(xml.toString()));
         m_parsedXml = xml;
     }
     return m_parsedItem;
@@ -97,7 +99,7 @@ void ScriptEditor::load(const LoadOptions &options)
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    const QString xml = node->payload.XML_insdie.toString();
+    const ItemText xml = node->payload.XML_insdie;
     std::shared_ptr<const ItemTree> parsed;
     ItemTree::Node root = options.parsed;
     if (root.isNull()) {
@@ -114,7 +116,7 @@ void ScriptEditor::load(const LoadOptions &options)
     ItemCodec::load(m_grid, root, [&](ItemKind kind, const ItemCodec::ItemCodes &codes) {
         // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
         if (codes.skip && options.mode != LoadMode::Unstored)
-            node->knownPicture = {node->payload.XML_insdie, nodePicture(codes.itemType, *codes.skip)};
+            node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
         retype(kind, {options.mode, root});
     });
 }

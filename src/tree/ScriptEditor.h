@@ -1,6 +1,7 @@
 #pragma once
 
 #include "items/ItemCodec.h"
+#include "items/ItemText.h"
 #include "tree/SelectionHandler.h"
 
 #include <QTime>
@@ -59,7 +60,7 @@ public:
     // Non-empty item XML read, the last text's tree remembered: the copy's
     // walk loads every node it selects and then takes the same item. Shared,
     // so a holder keeps it even when a later read replaces it.
-    std::shared_ptr<const ItemTree> parsedItem(const QString &xml);
+    std::shared_ptr<const ItemTree> parsedItem(const ItemText &xml);
 
     void addGroup();
     void addChildGroup();
@@ -91,6 +92,6 @@ private:
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
-    QString m_parsedXml;
+    ItemText m_parsedXml;
     std::shared_ptr<const ItemTree> m_parsedItem;
 };

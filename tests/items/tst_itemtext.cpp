@@ -27,6 +27,9 @@ void TestItemText::comesBackExactly_data()
     QTest::newRow("same text twice") << step("a") << step("a");
     QTest::newRow("one value differs") << longStep << QString(longStep).replace("<Content>1<", "<Content>22<");
     QTest::newRow("first and last pieces differ") << "x" + step("a") + "y" << "z" + step("b") + "w";
+    QTest::newRow("more pieces than the first") << step("a") << step("a", "<Extra>1</Extra><More/>");
+    QTest::newRow("fewer pieces than the first") << step("a", "<Extra>1</Extra><More/>") << step("a");
+    QTest::newRow("a piece more in the middle") << longStep << QString(longStep).replace("<i2>", "<i1b/><i2>");
     QTest::newRow("every piece differs") << group("a") << step("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb");
     QTest::newRow("no markup") << "plain text" << "other text";
     QTest::newRow("starts with <") << "<" << "<<";
