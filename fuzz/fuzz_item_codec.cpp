@@ -1,8 +1,8 @@
 // Item XML as a paste or a stored node may bring it: loaded into the grid by
 // the selection-change path (with the tree's retyping and icon refresh), then
 // written, and the written item loaded and written again. Whatever the input,
-// every written item loads without error, and one such round settles it: the
-// next round writes it back unchanged.
+// every stored text reads back exactly, every written item loads without
+// error, and one such round settles it: the next round writes it back unchanged.
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptEditor editor(tree, grid);
     TreeHistory::Unrecorded unrecorded(tree.history());
     TreeNode *node = tree.append(nullptr, QStringLiteral("item"));
-    node->payload.XML_insdie = fuzzText(data, size);
+    const QString text = fuzzText(data, size);
+    node->payload.XML_insdie = text;
+    // Kept against whatever texts came before: it comes back exactly.
+    fuzzCheck(node->payload.XML_insdie.toString() == text, "a stored text reads back as stored", text);
     try {
         tree.select(node);
     } catch (const AppError &) {

@@ -1,5 +1,6 @@
 #include "items/ItemText.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <cstring>
@@ -201,7 +202,10 @@ QString ItemText::toString() const
         return QString(reinterpret_cast<const QChar *>(m_reference->text.constData()),
                        m_reference->text.size() / qsizetype(sizeof(QChar)));
     }
-    return QString::fromUtf8(utf8());
+    // A leading U+FEFF is the text's own, not a byte order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8());
 }
 
 bool ItemText::operator==(const ItemText &other) const

@@ -35,6 +35,7 @@ void TestItemText::comesBackExactly_data()
     QTest::newRow("starts with <") << "<" << "<<";
     QTest::newRow("beyond Latin-1") << step("Grüße 温度 🌡") << step("Größe 温度 🌡");
     QTest::newRow("lone surrogate") << step(QString(QChar(0xd800))) << step(QString(QChar(0xdc00)) + "x");
+    QTest::newRow("leading U+FEFF") << QString(QChar(0xfeff)) << QString(QChar(0xfeff)) + step("a");
     QTest::newRow("NUL") << step(QString(QChar(0))) << step("a");
 }
 
