@@ -1,6 +1,7 @@
 // The progress dialog of a long conversion, paste or copy, worked as an
 // engineer works it: Cancel clicked at a report the test chooses leaves the
 // window as it was before the command.
+#include "GridCells.h"
 #include "GridTyping.h"
 #include "ModalAnswer.h"
 #include "TreeState.h"
@@ -27,16 +28,6 @@ const QString Inf = QStringLiteral("[first]\nalpha=1\nbeta=two\n[second]\ngamma=
 const QString LongerInf = QStringLiteral("[third]\nd=4\ne=5\nf=6\n[fourth]\ng=7\nh=8\n");
 
 enum class Command { Convert, Paste, Copy };
-
-QStringList gridCells(const PropertyGrid &grid)
-{
-    QStringList cells;
-    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
-        for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
-            cells << grid.cell(column, row);
-    }
-    return cells;
-}
 
 // What the dialog was like when Cancel was clicked.
 struct SeenDialog

@@ -2,6 +2,7 @@
 // alone: the host cancels at the report the test chooses, and nothing of the
 // command stays.
 #include "ConvertedDocument.h"
+#include "GridCells.h"
 #include "ItemTexts.h"
 #include "TreeState.h"
 #include "TreeWalk.h"
@@ -29,16 +30,6 @@ struct CancellingDocument : ConvertedDocument
 };
 
 enum class Command { Convert, Paste, Copy };
-
-QStringList gridCells(const PropertyGrid &grid)
-{
-    QStringList cells;
-    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
-        for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
-            cells << grid.cell(column, row);
-    }
-    return cells;
-}
 
 const QString FirstText = QStringLiteral("[one]\na=1\nb=2\n[two]\nc=3\n");
 const QString SecondText = QStringLiteral("[three]\nd=4\n");
