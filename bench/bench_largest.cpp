@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -19,7 +19,7 @@ void checkLinks(const ScriptTree &tree)
             fuzzCheck(node->child(row)->parent() == node && node->child(row)->row() == row,
                       "children link back to their parent");
         }
-        if (!node->payload.XML_insdie.toString().isEmpty()) {
+        if (!node->payload.XML_insdie.isEmpty()) {
             try {
                 ItemXml::parse(node->payload.XML_insdie.toString());
             } catch (const AppError &) {

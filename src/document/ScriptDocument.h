@@ -47,7 +47,7 @@ public:
     // A conversion, paste or copy that the host cancels leaves the tree,
     // the selection, the grid and the paste depth flag as they were, and no
     // step to undo; a copy then gives nothing. Each runs inside a command.
-
+    //
     // Converts the selected part of a CR LF text into groups and steps.
     void convertInf(const QString &crLfText, qsizetype selectionStart, qsizetype selectionLength,
                     StepBuilder builder);

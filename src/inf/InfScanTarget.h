@@ -10,7 +10,6 @@ class PropertyGrid;
 class InfScanTarget : public Progress
 {
 public:
-
     virtual PropertyGrid &grid() = 0;
     // Stores grid edits still pending for the selected node, before the scan writes any cell.
     virtual void commitPendingEdits() = 0;

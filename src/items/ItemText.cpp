@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -143,9 +144,12 @@ ItemText::ItemText(QStringView xml)
         return;
     }
     auto &pool = references();
-    for (size_t i = 0; i < pool.size(); ++i) {
-        if (std::optional<QByteArray> delta = deltaAgainst(*pool[i], text)) {
-            std::swap(pool[i], pool.front());
+    for (auto candidate = pool.begin(); candidate != pool.end(); ++candidate) {
+        // A short text would keep a long reference alive for a few bytes of its own.
+        if ((*candidate)->text.size() > 2 * text.size())
+            continue;
+        if (std::optional<QByteArray> delta = deltaAgainst(**candidate, text)) {
+            std::rotate(pool.begin(), candidate, candidate + 1);
             m_reference = pool.front();
             m_delta = std::move(*delta);
             return;

@@ -2,7 +2,6 @@
 
 #include "items/ItemTree.h"
 
-
 #include <QString>
 #include <QtGlobal>
 #include <functional>

@@ -32,6 +32,10 @@ TreeHistory::Savepoint::Savepoint(TreeHistory &history)
     , m_changesContent(history.m_open && history.m_open->changesContent)
     , m_selection(history.currentSelection())
 {
+    // Nodes the step added before this point are changed from here on as
+    // nodes it found: their faces are kept, so that a rollback restores them.
+    if (history.m_open)
+        history.m_open->serial = ++history.m_serial;
 }
 
 void TreeHistory::Savepoint::rollBack()

@@ -145,7 +145,7 @@ void TestCellFill::fillsTheListedNodesThatHaveTheCell()
     } else if (setup == Setup::EmptyNodeAdded) {
         clickNode("first:beta");
         QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton2"), Qt::LeftButton);
-        QVERIFY(find(EmptyNode) && find(EmptyNode)->payload.XML_insdie.toString().isEmpty());
+        QVERIFY(find(EmptyNode) && find(EmptyNode)->payload.XML_insdie.isEmpty());
     }
     pick(picked);
     const QString text = column == PropertyGrid::ContentColumn ? QStringLiteral("['&var:other']") : QStringLiteral("7");

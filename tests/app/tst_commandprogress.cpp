@@ -27,6 +27,18 @@ namespace {
 const QString Inf = QStringLiteral("[first]\nalpha=1\nbeta=two\n[second]\ngamma=3.5\n");
 const QString LongerInf = QStringLiteral("[third]\nd=4\ne=5\nf=6\n[fourth]\ng=7\nh=8\n");
 
+// Two sections of 60 keys: more changes than the views follow one by one.
+QString manyLines()
+{
+    QString text;
+    for (const char *section : {"[many]\n", "[more]\n"}) {
+        text += QLatin1String(section);
+        for (int k = 0; k < 60; ++k)
+            text += QStringLiteral("k%1=%1\n").arg(k);
+    }
+    return text;
+}
+
 enum class Command { Convert, Paste, Copy };
 
 // What the dialog was like when Cancel was clicked.
@@ -52,6 +64,7 @@ private slots:
     void cancelLeavesNoTrace_data();
     void cancelLeavesNoTrace();
     void uncancelledCommandRunsToItsEnd();
+    void boxOfTheCommandStaysTheOneToAnswer();
 
 private:
     void clickNode(const TreeNode *node)
@@ -104,12 +117,16 @@ void TestCommandProgress::cancelLeavesNoTrace_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("inf");
 
-    QTest::newRow("conversion, first line") << Command::Convert << 1 << "Converting the INF text...";
-    QTest::newRow("conversion, second section") << Command::Convert << 6 << "Converting the INF text...";
-    QTest::newRow("paste, first item") << Command::Paste << 1 << "Pasting the items...";
-    QTest::newRow("paste, last item") << Command::Paste << 3 << "Pasting the items...";
-    QTest::newRow("copy, last node") << Command::Copy << 2 << "Copying the items...";
+    const QString converting = "Converting the INF text...";
+    QTest::newRow("conversion, first line") << Command::Convert << 1 << converting << LongerInf;
+    QTest::newRow("conversion, second section") << Command::Convert << 6 << converting << LongerInf;
+    QTest::newRow("conversion, past the changes followed one by one")
+        << Command::Convert << 100 << converting << manyLines();
+    QTest::newRow("paste, first item") << Command::Paste << 1 << "Pasting the items..." << QString();
+    QTest::newRow("paste, last item") << Command::Paste << 3 << "Pasting the items..." << QString();
+    QTest::newRow("copy, last node") << Command::Copy << 2 << "Copying the items..." << QString();
 }
 
 void TestCommandProgress::cancelLeavesNoTrace()
@@ -117,6 +134,7 @@ void TestCommandProgress::cancelLeavesNoTrace()
     QFETCH(Command, command);
     QFETCH(int, cancelAt);
     QFETCH(QString, label);
+    QFETCH(QString, inf);
 
     MessageBoxAnswers boxes;
     m_window->Memo_temp_area->setPlainText(Inf);
@@ -140,7 +158,7 @@ void TestCommandProgress::cancelLeavesNoTrace()
     cancelAtReport(cancelAt);
     switch (command) {
     case Command::Convert:
-        m_window->Memo_temp_area->setPlainText(LongerInf);
+        m_window->Memo_temp_area->setPlainText(inf);
         QTest::mouseClick(m_window->Button1, Qt::LeftButton);
         break;
     case Command::Paste:
@@ -182,6 +200,28 @@ void TestCommandProgress::uncancelledCommandRunsToItsEnd()
     QCOMPARE(reports, 7);
     QCOMPARE(outline(), QStringLiteral("third(third:d third:e third:f) fourth(fourth:g fourth:h)"));
     QVERIFY(!m_window->findChild<QProgressDialog *>());
+}
+
+void TestCommandProgress::boxOfTheCommandStaysTheOneToAnswer()
+{
+    // An empty section before another: the conversion's outdent of the
+    // second group finds it fully outdented and says so in a box.
+    bool boxActive = false;
+    bool progressShown = true;
+    MessageBoxAnswers boxes([&](const QMessageBox &box) {
+        // Longer than the dialog's half second, which a timer of its own would use to show it.
+        QTest::qWait(600);
+        boxActive = QApplication::activeModalWidget() == &box;
+        const auto *progress = m_window->findChild<QProgressDialog *>();
+        progressShown = progress && progress->isVisible();
+        return QMessageBox::Ok;
+    });
+    m_window->Memo_temp_area->setPlainText(QStringLiteral("[a]\n[b]\nx=1\n"));
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.texts, QStringList{"this item is already fully outdented"});
+    QVERIFY(boxActive);
+    QVERIFY(!progressShown);
+    QCOMPARE(outline(), QStringLiteral("a b(b:x)"));
 }
 
 QTEST_MAIN(TestCommandProgress)

@@ -217,11 +217,11 @@ void TestUndo::undoneTypingInANewNodeLeavesTheGrid()
 {
     QTest::mouseClick(m_window->ToolBar1->findChild<QToolButton *>("ToolButton2"), Qt::LeftButton);
     TreeNode *node = m_window->tree().selected();
-    QVERIFY(node && node->payload.XML_insdie.toString().isEmpty());
+    QVERIFY(node && node->payload.XML_insdie.isEmpty());
     QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
 
     pressOnTree(Qt::Key_Z);
-    QVERIFY(node->payload.XML_insdie.toString().isEmpty());
+    QVERIFY(node->payload.XML_insdie.isEmpty());
     QVERIFY(m_window->grid().field(FieldRow::Description).isEmpty());
     QVERIFY(!m_window->grid().isDirty());
 

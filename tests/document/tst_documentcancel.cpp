@@ -55,6 +55,7 @@ void TestDocumentCancel::cancelLeavesNoTrace_data()
     QTest::newRow("conversion, a later section") << Command::Convert << 5;
     QTest::newRow("paste, first item") << Command::Paste << 1;
     QTest::newRow("paste, inside a nested group") << Command::Paste << 4;
+    QTest::newRow("paste, after an outdent") << Command::Paste << 6;
     QTest::newRow("copy, first node") << Command::Copy << 1;
     QTest::newRow("copy, last node") << Command::Copy << 2;
 }

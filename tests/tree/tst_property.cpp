@@ -1396,12 +1396,12 @@ Expected RandomWalk::copy(const Snapshot &before)
     // The items the copy takes, as their nodes hold them when it starts.
     QStringList items;
     TreeNode *last = node;
-    if (node && !node->payload.XML_insdie.toString().isEmpty()) {
+    if (node && !node->payload.XML_insdie.isEmpty()) {
         items << node->payload.XML_insdie.toString();
         if (itemType(items.first()).contains('1')) {
             for (int taken = 0; taken < node->childCount(); ++taken) {
                 last = m_form.tree().next(last);
-                if (!last->payload.XML_insdie.toString().isEmpty())
+                if (!last->payload.XML_insdie.isEmpty())
                     items << last->payload.XML_insdie.toString();
             }
         }

@@ -136,7 +136,7 @@ void TestTree::addOperations()
     QCOMPARE(added->parent(), child ? second : nullptr);
     QCOMPARE(added->row(), child ? 1 : 3); // after the last sibling, not after the selected node
     QCOMPARE(added->imageIndex, 0);
-    QVERIFY(added->payload.XML_insdie.toString().isEmpty());
+    QVERIFY(added->payload.XML_insdie.isEmpty());
     QCOMPARE(w.grid().field(FieldRow::ItemType), itemType);
     QCOMPARE(w.grid().field(FieldRow::Text), text);
     QCOMPARE(w.grid().field(FieldRow::Description), description);

@@ -7,12 +7,15 @@
 #include <functional>
 #include <memory>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
 // The progress of the window's long commands: a window-modal dialog with
 // Cancel, which shows once the command has run half a second and lets the
 // window repaint from then on. A command that ends sooner shows nothing.
+// The dialog shows only from a report, never from a timer of its own: a
+// message box the command opens stays the box to answer.
 class CommandProgress : public Progress
 {
 public:
@@ -23,8 +26,9 @@ public:
     explicit CommandProgress(QWidget *window);
     ~CommandProgress() override;
 
-    // What the dialog says the command does.
-    void setLabel(const QString &label) { m_label = label; }
+    // A command starts, doing what the label says; reports outside a
+    // command show nothing.
+    void start(const QString &label);
     // Throws CommandCancelled once Cancel was clicked.
     void advance(qint64 done, qint64 total) override;
     // The command has ended: the dialog goes.
@@ -36,7 +40,10 @@ private:
 
     QWidget *m_window;
     QString m_label;
+    bool m_running = false;
     std::unique_ptr<QProgressDialog> m_dialog;
+    QProgressBar *m_bar = nullptr;
+    QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceUpdate;
     qint64 m_reports = 0;
     ReportWatcher m_watcher;

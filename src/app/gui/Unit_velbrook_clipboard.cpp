@@ -25,7 +25,7 @@ void TForm_Velbrook::Action_copy_nodeExecute()
 {
     QClipboard *clipboard = QApplication::clipboard();
     if (TreeView1->hasFocus()) {
-        m_boxes.progress().setLabel(QStringLiteral("Copying the items..."));
+        m_boxes.progress().start(QStringLiteral("Copying the items..."));
         if (const std::optional<QString> text = m_document.copySelected())
             clipboard->setText(*text);
     } else if (QPlainTextEdit *pane = focusedPane({Memo1, Memo_temp_area})) {
@@ -37,7 +37,7 @@ void TForm_Velbrook::Action_paste_form_testScripExecute()
 {
     const QString text = QApplication::clipboard()->text();
     if (TreeView1->hasFocus()) {
-        m_boxes.progress().setLabel(QStringLiteral("Pasting the items..."));
+        m_boxes.progress().start(QStringLiteral("Pasting the items..."));
         m_document.paste(text);
     }
     else if (QPlainTextEdit *pane = focusedPane({Memo1, Memo_temp_area}); pane && !text.isEmpty())

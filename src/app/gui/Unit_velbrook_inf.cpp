@@ -27,12 +27,12 @@ void TForm_Velbrook::ScanInfSelection(ScriptDocument::StepBuilder builder)
 
 void TForm_Velbrook::Action_process_infExecute()
 {
-    m_boxes.progress().setLabel(QStringLiteral("Converting the INF text..."));
+    m_boxes.progress().start(QStringLiteral("Converting the INF text..."));
     ScanInfSelection(BuildReadStep);
 }
 
 void TForm_Velbrook::Action_process_write_infExecute()
 {
-    m_boxes.progress().setLabel(QStringLiteral("Converting the INF text..."));
+    m_boxes.progress().start(QStringLiteral("Converting the INF text..."));
     ScanInfSelection(BuildWriteStep);
 }
