@@ -25,6 +25,7 @@ public:
     bool operator==(const ItemText &other) const;
     bool operator!=(const ItemText &other) const { return !(*this == other); }
 
+    // A text shared by the items of one layout, with where its pieces start.
     struct Reference;
 
 private:
