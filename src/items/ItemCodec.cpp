@@ -190,11 +190,12 @@ void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
 
 } // namespace
 
-bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype)
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype,
+          ItemTree::Texts texts)
 {
     if (xml.isEmpty())
         return false;
-    const ItemTree item = ItemTree::parse(xml);
+    const ItemTree item = ItemTree::parse(xml, ItemTree::Ampersand::Escape, texts);
     return load(grid, item.root(), retype);
 }
 
@@ -222,9 +223,9 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     return true;
 }
 
-bool loadLaidOut(PropertyGrid &grid, const QString &xml)
+bool loadLaidOut(PropertyGrid &grid, const QString &xml, ItemTree::Texts texts)
 {
-    return load(grid, xml, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
+    return load(grid, xml, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); }, texts);
 }
 
 } // namespace ItemCodec

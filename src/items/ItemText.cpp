@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,39 @@ std::shared_ptr<const Reference> makeReference(QByteArray text, bool utf16)
     return reference;
 }
 
-// The references in use, the latest first: a conversion writes items of two
-// or three layouts over and over, and a node's first text may be a passing one.
-std::vector<std::shared_ptr<const Reference>> &references()
+using References = std::vector<std::shared_ptr<const Reference>>;
+
+// The references a thread starts with: the latest pool any thread changed.
+struct SharedReferences
 {
-    static std::vector<std::shared_ptr<const Reference>> pool;
+    std::mutex lock;
+    References pool;
+};
+SharedReferences &sharedReferences()
+{
+    static SharedReferences shared;
+    return shared;
+}
+
+// The references in use, the latest first: a conversion writes items of two
+// or three layouts over and over, and a node's first text may be a passing
+// one. Each thread keeps its own, so that threads writing items at once
+// never wait on each other.
+References &references()
+{
+    thread_local References pool = [] {
+        SharedReferences &shared = sharedReferences();
+        const std::lock_guard<std::mutex> locked(shared.lock);
+        return shared.pool;
+    }();
     return pool;
+}
+
+void shareReferences(const References &pool)
+{
+    SharedReferences &shared = sharedReferences();
+    const std::lock_guard<std::mutex> locked(shared.lock);
+    shared.pool = pool;
 }
 constexpr size_t MostReferences = 8;
 
@@ -143,7 +171,7 @@ ItemText::ItemText(QStringView xml)
             QByteArray(reinterpret_cast<const char *>(xml.data()), xml.size() * qsizetype(sizeof(QChar))), true);
         return;
     }
-    auto &pool = references();
+    References &pool = references();
     for (auto candidate = pool.begin(); candidate != pool.end(); ++candidate) {
         // A short text would keep a long reference alive for a few bytes of its own.
         if ((*candidate)->text.size() > 2 * text.size())
@@ -160,6 +188,7 @@ ItemText::ItemText(QStringView xml)
     if (pool.size() >= MostReferences)
         pool.pop_back();
     pool.insert(pool.begin(), m_reference);
+    shareReferences(pool);
 }
 
 qsizetype ItemText::ownBytes() const

@@ -270,10 +270,11 @@ private:
     QVarLengthArray<Open, 16> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text, Ampersand ampersand)
+ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts)
 {
     ItemTree tree;
     tree.m_source = text;
+    tree.m_texts = texts;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
     tree.m_readStraight = StraightReader(tree).read();
     if (tree.m_readStraight)
@@ -381,7 +382,9 @@ std::optional<QString> ItemTree::Node::textOnly() const
         if (m_tree->m_literalAmpersands)
             return run.toString();
         // The reading checked every escape.
-        return std::find(run.begin(), run.end(), u'&') != run.end() ? *unescaped(run) : run.toString();
+        if (std::find(run.begin(), run.end(), u'&') != run.end())
+            return *unescaped(run);
+        return m_tree->m_texts == Texts::Slices ? m_tree->slice(run) : run.toString();
     }
     const Node first = firstChild();
     if (first.isNull())
@@ -389,6 +392,17 @@ std::optional<QString> ItemTree::Node::textOnly() const
     if (first.nextSibling().isNull() && first.domEntry().kind == Kind::Text)
         return first.domEntry().value.toString();
     return std::nullopt;
+}
+
+QString ItemTree::slice(QStringView run) const
+{
+    QString::DataPointer slice = m_source.data_ptr();
+    // A source that owns no buffer may not outlive the tree.
+    if (!slice.d_ptr() || run.isEmpty())
+        return run.toString();
+    slice.ptr = const_cast<char16_t *>(run.utf16());
+    slice.size = run.size();
+    return QString(std::move(slice));
 }
 
 QString ItemTree::Node::text() const

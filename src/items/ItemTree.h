@@ -21,6 +21,11 @@ public:
     // exactly as if every "&" had been escaped first (the paste reads the
     // clipboard so) without making that copy of the whole text.
     enum class Ampersand { Escape, Literal };
+    // What the texts of a text read straight are: strings of their own, or
+    // slices of the text read, which keep all of it for as long as any of
+    // them lives. Slices spare a copy each, for texts read only to be
+    // written again.
+    enum class Texts { Own, Slices };
 
     // Its nodes point into its own strings, which a copy would not own.
     ItemTree(const ItemTree &) = delete;
@@ -29,7 +34,7 @@ public:
     ItemTree &operator=(ItemTree &&) = default;
 
     // Throws AppError as ItemXml::parse does.
-    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape);
+    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Texts texts = Texts::Own);
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
@@ -74,12 +79,15 @@ private:
     // The raw text between its tags; null when it has none or holds elements.
     QStringView textRunOf(int element) const;
     bool holdsElements(int element) const;
+    // A run of the text as a string that shares its buffer.
+    QString slice(QStringView run) const;
     // A slice of the text as XML text.
     QString xmlOf(QStringView slice) const;
 
     QString m_source;
     bool m_readStraight = false;
     bool m_literalAmpersands = false;
+    Texts m_texts = Texts::Own;
     std::vector<Element> m_elements;
     QDomDocument m_dom;
     std::vector<DomEntry> m_domEntries;

@@ -1,6 +1,7 @@
 #include "tree/CellFill.h"
 
 #include "base/AppError.h"
+#include "base/InParallel.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
@@ -8,6 +9,7 @@
 #include "tree/ScriptTree.h"
 
 #include <QStringList>
+#include <vector>
 
 namespace CellFill {
 
@@ -26,48 +28,99 @@ bool isItemCell(int column, int row)
         || (column == PropertyGrid::ValueColumn && row > PropertyGrid::slotRow(2));
 }
 
+// One node's fill: its item loaded over the grid as it was shown, as a
+// click on the node would load it, the value set and the item written.
+// Touches no node, so nodes are filled on several threads at once.
+class NodeFill
+{
+public:
+    enum class Outcome { Written, Unreadable, WithoutCell };
+    struct Result
+    {
+        Outcome outcome = Outcome::Written;
+        NodeWrite write;
+    };
+
+    NodeFill(const PropertyGrid &grid, int column, int row)
+        : m_shown(grid), m_column(column), m_row(row), m_label(grid.cell(PropertyGrid::LabelColumn, row)),
+          m_value(grid.cell(column, row)), m_storedCell(!m_label.isEmpty() && isItemCell(column, row))
+    {
+        // The load empties the value cells before it reads anything into
+        // them: emptied once here, the copy for each node shares no texts.
+        GridLayouts::clearValueCells(m_shown);
+    }
+
+    Result operator()(const ItemText &xml) const
+    {
+        PropertyGrid item = m_shown;
+        try {
+            // Read into slices of the item's text: each is written again at once.
+            if (!ItemCodec::loadLaidOut(item, xml.toString(), ItemTree::Texts::Slices))
+                return {Outcome::Unreadable, {}};
+        } catch (const AppError &) {
+            return {Outcome::Unreadable, {}};
+        }
+        if (!m_storedCell || item.cell(PropertyGrid::LabelColumn, m_row) != m_label)
+            return {Outcome::WithoutCell, {}};
+        item.setCell(m_column, m_row, m_value);
+        // The caption the write gives the node is one of them: a copy of its
+        // own keeps the node from keeping the whole text.
+        for (const int captionRow : {FieldRow::Text, FieldRow::Description}) {
+            const QString &caption = item.field(captionRow);
+            if (!caption.isEmpty())
+                item.setField(captionRow, QString(caption.constData(), caption.size()));
+        }
+        return {Outcome::Written, ScriptEditor::written(item)};
+    }
+
+private:
+    PropertyGrid m_shown;
+    const int m_column;
+    const int m_row;
+    const QString m_label;
+    const QString m_value;
+    const bool m_storedCell;
+};
+
 } // namespace
 
 Skipped fillSelection(ScriptEditor &editor, int column, int row)
 {
-    PropertyGrid &grid = editor.grid();
     // Read before the commit: the write lays the step layout over the grid.
-    const QString label = grid.cell(PropertyGrid::LabelColumn, row);
-    const QString value = grid.cell(column, row);
-    const bool storedCell = !label.isEmpty() && isItemCell(column, row);
-    // The load empties the value cells before it reads anything into them:
-    // emptied once here, the copy for each node shares no texts to count.
-    PropertyGrid shown = grid;
-    GridLayouts::clearValueCells(shown);
+    const NodeFill fill(editor.grid(), column, row);
     editor.TreeView1Changing();
 
     ScriptTree &tree = editor.tree();
     Skipped skipped;
+    std::vector<TreeNode *> nodes;
     for (TreeNode *node : tree.selectionList()) {
         if (node == tree.selected())
             continue;
-        if (node->payload.XML_insdie.isEmpty()) {
+        if (node->payload.XML_insdie.isEmpty())
             ++skipped.withoutItem;
-            continue;
-        }
-        // Loaded over the grid as it was shown, as a click on the node would load it.
-        PropertyGrid item = shown;
-        try {
-            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie.toString())) {
-                ++skipped.unreadable;
-                continue;
-            }
-        } catch (const AppError &) {
+        else
+            nodes.push_back(node);
+    }
+    std::vector<NodeFill::Result> results(nodes.size());
+    inParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype at = begin; at < end; ++at)
+            results[size_t(at)] = fill(nodes[size_t(at)]->payload.XML_insdie);
+    });
+    // Stored in the list's order, as the undo step records them.
+    for (size_t at = 0; at < nodes.size(); ++at) {
+        NodeFill::Result &result = results[at];
+        switch (result.outcome) {
+        case NodeFill::Outcome::Unreadable:
             ++skipped.unreadable;
-            continue;
-        }
-        if (!storedCell || item.cell(PropertyGrid::LabelColumn, row) != label) {
+            break;
+        case NodeFill::Outcome::WithoutCell:
             ++skipped.withoutCell;
-            continue;
+            break;
+        case NodeFill::Outcome::Written:
+            editor.store(nodes[at], std::move(result.write));
+            editor.showPicture(nodes[at], nodes[at]->knownPicture.picture);
+            break;
         }
-        item.setCell(column, row, value);
-        editor.writeGridInto(node, item);
-        editor.showPicture(node, node->knownPicture.picture);
     }
     editor.load({LoadMode::Restore, {}});
     return skipped;

@@ -68,20 +68,32 @@ void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
         ItemCodec::write(grid);
         return;
     }
+    store(node, written(grid));
+}
+
+NodeWrite ScriptEditor::written(PropertyGrid &grid)
+{
+    NodeWrite item;
     ItemCodec::write(grid, [&](QStringView xml, std::optional<QString> caption) {
-        ItemText written(xml);
-        // Writing the same item again is no change to undo.
-        if ((!caption || *caption == node->caption) && written == node->payload.XML_insdie)
-            return;
-        m_tree.willChange(node, TreeHistory::Change::Content);
-        if (caption)
-            node->caption = std::move(*caption);
-        node->payload.XML_insdie = std::move(written);
+        item.xml = ItemText(xml);
+        item.caption = std::move(caption);
         // The written texts of ItemType and Skip are what a parse would read back.
-        node->knownPicture = {node->payload.XML_insdie,
-                              nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip))};
-        m_tree.changed(node);
+        item.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
     });
+    return item;
+}
+
+void ScriptEditor::store(TreeNode *node, NodeWrite item)
+{
+    // Writing the same item again is no change to undo.
+    if ((!item.caption || *item.caption == node->caption) && item.xml == node->payload.XML_insdie)
+        return;
+    m_tree.willChange(node, TreeHistory::Change::Content);
+    if (item.caption)
+        node->caption = std::move(*item.caption);
+    node->payload.XML_insdie = std::move(item.xml);
+    node->knownPicture = {node->payload.XML_insdie, item.picture};
+    m_tree.changed(node);
 }
 
 std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const ItemText &xml)

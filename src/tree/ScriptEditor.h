@@ -34,6 +34,14 @@ struct LoadOptions
     ItemTree::Node parsed;
 };
 
+// An item as the write gives it to a node, made apart from any node.
+struct NodeWrite
+{
+    ItemText xml;
+    std::optional<QString> caption; // the node's new caption, by the item's kind
+    std::optional<int> picture;
+};
+
 // The tree's node operations on the tree and the property grid, free of
 // widgets: adding, retyping, icons, and the selection-change path that keeps
 // the grid and the selected node's item XML in step.
@@ -53,6 +61,11 @@ public:
     void writeGridToNode();
     // The same write of any grid into any node.
     void writeGridInto(TreeNode *node, PropertyGrid &grid);
+    // That write of a grid apart from any node: touching no node, it runs
+    // on any thread.
+    static NodeWrite written(PropertyGrid &grid);
+    // Stores a written item into the node; the same item again is no change.
+    void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.
     void showPicture(TreeNode *node, std::optional<int> picture);
     // The XML-to-grid load of the selected node's item.

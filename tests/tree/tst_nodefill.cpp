@@ -1,0 +1,111 @@
+// The fill of one cell over many listed nodes, which loads and writes their
+// items on several threads: each node ends as a load, the value and a write
+// of its item alone would leave it.
+#include "ConvertedDocument.h"
+#include "ItemTexts.h"
+#include "TreeWalk.h"
+#include "base/AppError.h"
+#include "items/GridLayouts.h"
+#include "items/ItemCodec.h"
+#include "tree/CellFill.h"
+
+#include <QtTest>
+
+namespace {
+
+// Sections of keys whose values hold what the write escapes, letters
+// beyond Latin-1, numbers and nothing at all.
+QString variedInf()
+{
+    const QStringList values{"1", "-2.5", "a&b", "<tag>", "\"quoted\"", "\u00fc\u4e2d\U0001F600", "", "x]y"};
+    QString text;
+    for (int section = 0; section < 40; ++section) {
+        text += QStringLiteral("[section%1]\n").arg(section);
+        for (int key = 0; key < 30; ++key)
+            text += QStringLiteral("key%1_%2=%3\n").arg(section).arg(key).arg(values[(section + key) % values.size()]);
+    }
+    return text;
+}
+
+struct Expected
+{
+    QString xml;
+    QString caption;
+};
+
+} // namespace
+
+class TestNodeFill : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyNodeAsIfFilledAlone_data();
+    void everyNodeAsIfFilledAlone();
+};
+
+void TestNodeFill::everyNodeAsIfFilledAlone_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("withoutCell");
+    QTest::newRow("a field groups and steps share") << int(PropertyGrid::ValueColumn) << int(FieldRow::Description) << 0;
+    QTest::newRow("a slot only steps have") << int(PropertyGrid::ContentColumn) << PropertyGrid::slotRow(7) << 41;
+}
+
+void TestNodeFill::everyNodeAsIfFilledAlone()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(int, withoutCell);
+    ConvertedDocument converted;
+    converted.convert(variedInf());
+    ScriptTree &tree = converted.document.tree();
+    ScriptEditor &editor = converted.document.editor();
+    // Items that are not the write's own: one read through the DOM, one
+    // that does not load, and one node without item.
+    TreeHistory::Command command(tree.history());
+    tree.append(nullptr, QStringLiteral("dom"))->payload.XML_insdie = QStringLiteral("<?xml version=\"1.0\"?><!-- kept -->") + ItemTexts::group("dom");
+    tree.append(nullptr, QStringLiteral("unreadable"))->payload.XML_insdie = QStringLiteral("<Item><Text>x</Item>");
+    tree.append(nullptr, QStringLiteral("empty"));
+
+    // A step selected, every node listed.
+    QList<TreeNode *> nodes = TreeWalk::nodes(tree);
+    nodes.move(1, 0);
+    tree.selectOnly(nodes.first());
+    tree.setSelectionList(nodes);
+    const QString value = QStringLiteral("filled & <b>\u00e9</b>");
+    editor.grid().setCell(column, row, value);
+    editor.grid().setDirty();
+
+    // What each node would get filled alone, over the grid as shown.
+    PropertyGrid shown = editor.grid();
+    GridLayouts::clearValueCells(shown);
+    const QString label = shown.cell(PropertyGrid::LabelColumn, row);
+    QHash<TreeNode *, Expected> expected;
+    for (TreeNode *node : nodes.mid(1)) {
+        expected[node] = {node->payload.XML_insdie.toString(), node->caption};
+        PropertyGrid item = shown;
+        try {
+            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie.toString())
+                || item.cell(PropertyGrid::LabelColumn, row) != label)
+                continue;
+        } catch (const AppError &) {
+            continue;
+        }
+        item.setCell(column, row, value);
+        const ItemCodec::WrittenItem written = ItemCodec::write(item);
+        expected[node] = {written.xml, written.caption.value_or(node->caption)};
+    }
+
+    const CellFill::Skipped skipped = CellFill::fillSelection(editor, column, row);
+    QCOMPARE(skipped.withoutItem, 1);
+    QCOMPARE(skipped.unreadable, 1);
+    QCOMPARE(skipped.withoutCell, withoutCell);
+    for (TreeNode *node : nodes.mid(1)) {
+        QCOMPARE(node->payload.XML_insdie.toString(), expected[node].xml);
+        QCOMPARE(node->caption, expected[node].caption);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNodeFill)
+#include "tst_nodefill.moc"
