@@ -198,22 +198,21 @@ qsizetype ItemText::ownBytes() const
     return m_delta.isEmpty() ? m_reference->text.size() : m_delta.size();
 }
 
-QByteArray ItemText::utf8() const
+template <class TakeRun>
+void ItemText::forEachRun(const TakeRun &take) const
 {
-    if (!m_reference)
-        return {};
     const Reference &reference = *m_reference;
-    if (m_delta.isEmpty())
-        return reference.text;
-    QByteArray text;
-    text.reserve(reference.text.size() + m_delta.size());
+    if (m_delta.isEmpty()) {
+        take(QByteArrayView(reference.text));
+        return;
+    }
     qsizetype piece = 0;
     const auto keep = [&](qsizetype count) {
         if (count == 0)
             return;
         const qsizetype begin = reference.starts[size_t(piece)];
         piece += count;
-        text.append(reference.text.constData() + begin, reference.end(piece - 1) - begin);
+        take(QByteArrayView(reference.text.constData() + begin, reference.end(piece - 1) - begin));
     };
     const char *at = m_delta.constData();
     const char *const end = at + m_delta.size();
@@ -221,24 +220,47 @@ QByteArray ItemText::utf8() const
         keep(readNumber(at));
         const qsizetype replaced = readNumber(at);
         const qsizetype length = readNumber(at);
-        text.append(at, length);
+        take(QByteArrayView(at, length));
         at += length;
         piece += replaced;
     }
     keep(qsizetype(reference.starts.size()) - piece);
+}
+
+qsizetype ItemText::utf8Bound() const
+{
+    return m_reference->text.size() + m_delta.size();
+}
+
+QByteArray ItemText::utf8() const
+{
+    if (!m_reference)
+        return {};
+    if (m_delta.isEmpty())
+        return m_reference->text;
+    QByteArray text;
+    text.reserve(utf8Bound());
+    forEachRun([&](QByteArrayView run) { text.append(run); });
     return text;
 }
 
 QString ItemText::toString() const
 {
-    if (m_reference && m_reference->utf16) {
+    if (!m_reference)
+        return {};
+    if (m_reference->utf16) {
         return QString(reinterpret_cast<const QChar *>(m_reference->text.constData()),
                        m_reference->text.size() / qsizetype(sizeof(QChar)));
     }
-    // A leading U+FEFF is the text's own, not a byte order mark to drop.
+    // Decoded run by run, as runs start at "<" and so at a character. A
+    // leading U+FEFF is the text's own, not a byte order mark to drop.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(utf8());
+    QString text(utf8Bound(), Qt::Uninitialized);
+    QChar *at = text.data();
+    forEachRun([&](QByteArrayView run) { at = decoder.appendToBuffer(at, run); });
+    text.truncate(at - text.constData());
+    return text;
 }
 
 bool ItemText::operator==(const ItemText &other) const

@@ -30,6 +30,11 @@ public:
 
 private:
     QByteArray utf8() const;
+    // Hands over the text's UTF-8 in runs, in order.
+    template <class TakeRun>
+    void forEachRun(const TakeRun &take) const;
+    // At least the text's size in UTF-8.
+    qsizetype utf8Bound() const;
 
     std::shared_ptr<const Reference> m_reference;
     // Empty when the text is the reference itself; else the runs of the
