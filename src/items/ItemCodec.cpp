@@ -88,12 +88,10 @@ std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &
 
 } // namespace
 
-WrittenItem write(PropertyGrid &grid, const QString &previous)
+WrittenItem write(PropertyGrid &grid)
 {
     WrittenItem item;
-    write(grid, [&](QStringView text, std::optional<QString> caption) {
-        item = {text == previous ? previous : text.toString(), std::move(caption)};
-    });
+    write(grid, [&](QStringView text, std::optional<QString> caption) { item = {text.toString(), std::move(caption)}; });
     return item;
 }
 

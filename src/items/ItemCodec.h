@@ -18,9 +18,8 @@ struct WrittenItem
 
 // The write: clears the marker, lays the step layout over the grid and builds
 // the item from its labelled rows (and the slots for a step). A character
-// that XML cannot carry is written as U+FFFD. When the text written would be
-// exactly previous, the item's text is previous itself, not a copy.
-WrittenItem write(PropertyGrid &grid, const QString &previous = QString());
+// that XML cannot carry is written as U+FFFD.
+WrittenItem write(PropertyGrid &grid);
 // The same write, handing the text over while it lies in the write's own
 // buffer, for a caller that keeps it in another form.
 using TakeWritten = std::function<void(QStringView xml, std::optional<QString> caption)>;

@@ -66,8 +66,6 @@ private slots:
     void writeByKind_data();
     void writeByKind();
     void writeWithEmptyMarkerAndGroup();
-    void writeAgainstPreviousText_data();
-    void writeAgainstPreviousText();
     void loadChoosesLayout_data();
     void loadChoosesLayout();
     void loadCells_data();
@@ -152,44 +150,6 @@ void TestItemCodec::writeWithEmptyMarkerAndGroup()
     QVERIFY(xml.endsWith("<FieldType/></Item>"));
     QVERIFY(!grid.isDirty());
     QCOMPARE(grid.cell(0, 5), "ItemSection1");
-}
-
-void TestItemCodec::writeAgainstPreviousText_data()
-{
-    // How the previous text relates to what the grid writes, as a change to it.
-    QTest::addColumn<int>("at");
-    QTest::addColumn<QString>("cut");
-    QTest::addColumn<QString>("put");
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("the same") << 0 << "" << "" << true;
-    QTest::newRow("first character differs") << 0 << "<" << "[" << false;
-    QTest::newRow("escaped character differs") << 0 << "&amp;" << "&#38;" << false;
-    QTest::newRow("last character differs") << -1 << ">" << "]" << false;
-    QTest::newRow("one character more") << -1 << "" << " " << false;
-    QTest::newRow("one character less") << -1 << ">" << "" << false;
-}
-
-void TestItemCodec::writeAgainstPreviousText()
-{
-    QFETCH(int, at);
-    QFETCH(QString, cut);
-    QFETCH(QString, put);
-    QFETCH(bool, kept);
-    PropertyGrid grid;
-    GridLayouts::applyStepLayout(grid);
-    GridLayouts::applyInfStepTemplate(grid, false);
-    grid.setField(FieldRow::Description, "read <a>\r\n");
-    const ItemCodec::WrittenItem written = ItemCodec::write(grid);
-    QString previous = written.xml;
-    const qsizetype from = at < 0 ? previous.size() - cut.size() : previous.indexOf(cut);
-    previous.replace(from, cut.size(), put);
-    grid.setDirty();
-    const ItemCodec::WrittenItem again = ItemCodec::write(grid, previous);
-    QCOMPARE(again.xml, written.xml);
-    QCOMPARE(again.caption, written.caption);
-    QVERIFY(!grid.isDirty());
-    // An unchanged item keeps the very text it had.
-    QCOMPARE(again.xml.constData() == previous.constData(), kept);
 }
 
 void TestItemCodec::loadChoosesLayout_data()
