@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <future>
+#include <system_error>
 #include <vector>
 
 void inParallel(qsizetype count, const std::function<void(qsizetype begin, qsizetype end)> &work)
@@ -28,9 +29,16 @@ void inParallel(qsizetype count, const std::function<void(qsizetype begin, qsize
     {
         // A future of std::async waits for its thread when it goes.
         std::vector<std::future<void>> others;
+        others.reserve(size_t(threads - 1));
         try {
-            for (qsizetype thread = 1; thread < threads; ++thread)
-                others.push_back(std::async(std::launch::async, takePieces));
+            for (qsizetype thread = 1; thread < threads; ++thread) {
+                try {
+                    others.push_back(std::async(std::launch::async, takePieces));
+                } catch (const std::system_error &) {
+                    // No thread to be had: the threads there are do the work.
+                    break;
+                }
+            }
             takePieces();
         } catch (...) {
             next = pieces;

@@ -36,7 +36,8 @@ struct ItemCodes
 // The load of item XML into the grid. The kind found by the substring test is
 // handed to retype, which lays the grid out for it. Parse and text errors throw
 // AppError. Returns false when the text holds nothing to load. The grid's
-// cells hold the item's texts as ItemTree gives them.
+// cells hold the item's texts as ItemTree gives them: with Slices, copy
+// whatever outlives the grid.
 bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype,
           ItemTree::Texts texts = ItemTree::Texts::Own);
 // The same load of an item already read, given by its root element.

@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -45,12 +46,14 @@ std::shared_ptr<const Reference> makeReference(QByteArray text, bool utf16)
 }
 
 using References = std::vector<std::shared_ptr<const Reference>>;
+constexpr size_t MostReferences = 8;
 
-// The references a thread starts with: the latest pool any thread changed.
+// The latest references any thread made, and how many it made.
 struct SharedReferences
 {
     std::mutex lock;
     References pool;
+    std::atomic<quint64> changes{0};
 };
 SharedReferences &sharedReferences()
 {
@@ -60,25 +63,40 @@ SharedReferences &sharedReferences()
 
 // The references in use, the latest first: a conversion writes items of two
 // or three layouts over and over, and a node's first text may be a passing
-// one. Each thread keeps its own, so that threads writing items at once
-// never wait on each other.
+// one. Each thread keeps its own order of them, so threads writing items at
+// once take the lock only for a new reference, and each takes up the
+// references the others made since it last looked.
+thread_local References threadReferences;
+thread_local quint64 threadChangesSeen = 0;
+
 References &references()
 {
-    thread_local References pool = [] {
-        SharedReferences &shared = sharedReferences();
+    SharedReferences &shared = sharedReferences();
+    if (shared.changes.load(std::memory_order_acquire) != threadChangesSeen) {
         const std::lock_guard<std::mutex> locked(shared.lock);
-        return shared.pool;
-    }();
-    return pool;
+        threadReferences = shared.pool;
+        threadChangesSeen = shared.changes;
+    }
+    return threadReferences;
 }
 
-void shareReferences(const References &pool)
+// The new reference first, then the thread's in the order it used them, then
+// any another thread made meanwhile.
+void addReference(std::shared_ptr<const Reference> reference)
 {
     SharedReferences &shared = sharedReferences();
     const std::lock_guard<std::mutex> locked(shared.lock);
+    References pool{std::move(reference)};
+    for (const References *from : {&threadReferences, &shared.pool}) {
+        for (const auto &known : *from) {
+            if (pool.size() < MostReferences && std::find(pool.begin(), pool.end(), known) == pool.end())
+                pool.push_back(known);
+        }
+    }
     shared.pool = pool;
+    threadReferences = std::move(pool);
+    threadChangesSeen = ++shared.changes;
 }
-constexpr size_t MostReferences = 8;
 
 void appendNumber(Bytes &to, qsizetype number)
 {
@@ -185,10 +203,7 @@ ItemText::ItemText(QStringView xml)
     }
     // The text becomes a reference; the next ones of its layout share it.
     m_reference = makeReference(text.toByteArray(), false);
-    if (pool.size() >= MostReferences)
-        pool.pop_back();
-    pool.insert(pool.begin(), m_reference);
-    shareReferences(pool);
+    addReference(m_reference);
 }
 
 qsizetype ItemText::ownBytes() const
@@ -256,7 +271,7 @@ QString ItemText::toString() const
     // leading U+FEFF is the text's own, not a byte order mark to drop.
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text(utf8Bound(), Qt::Uninitialized);
+    QString text(decoder.requiredSpace(utf8Bound()), Qt::Uninitialized);
     QChar *at = text.data();
     forEachRun([&](QByteArrayView run) { at = decoder.appendToBuffer(at, run); });
     text.truncate(at - text.constData());

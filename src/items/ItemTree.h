@@ -22,9 +22,9 @@ public:
     // clipboard so) without making that copy of the whole text.
     enum class Ampersand { Escape, Literal };
     // What the texts of a text read straight are: strings of their own, or
-    // slices of the text read, which keep all of it for as long as any of
-    // them lives. Slices spare a copy each, for texts read only to be
-    // written again.
+    // slices of the text read. Slices spare a copy each, for texts read only
+    // to be written again at once: each keeps all of the text for as long as
+    // it lives, and its utf16() is not followed by a '\0'. Keep none.
     enum class Texts { Own, Slices };
 
     // Its nodes point into its own strings, which a copy would not own.

@@ -37,7 +37,7 @@ public:
     enum class Outcome { Written, Unreadable, WithoutCell };
     struct Result
     {
-        Outcome outcome = Outcome::Written;
+        Outcome outcome = Outcome::Unreadable;
         NodeWrite write;
     };
 
@@ -63,14 +63,12 @@ public:
         if (!m_storedCell || item.cell(PropertyGrid::LabelColumn, m_row) != m_label)
             return {Outcome::WithoutCell, {}};
         item.setCell(m_column, m_row, m_value);
-        // The caption the write gives the node is one of them: a copy of its
-        // own keeps the node from keeping the whole text.
-        for (const int captionRow : {FieldRow::Text, FieldRow::Description}) {
-            const QString &caption = item.field(captionRow);
-            if (!caption.isEmpty())
-                item.setField(captionRow, QString(caption.constData(), caption.size()));
-        }
-        return {Outcome::Written, ScriptEditor::written(item)};
+        NodeWrite write = ScriptEditor::written(item);
+        // The caption may be one of the slices: a copy of its own keeps the
+        // node from keeping the whole text.
+        if (write.caption && !write.caption->isEmpty())
+            *write.caption = QString(write.caption->constData(), write.caption->size());
+        return {Outcome::Written, std::move(write)};
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "items/ItemText.h"
 
 #include <QtTest>
+#include <thread>
 
 using namespace ItemTexts;
 
@@ -15,6 +16,7 @@ private slots:
     void comesBackExactly();
     void itemsOfOneLayoutShareTheirReference();
     void equalTextsCompareEqualWhateverTheyShare();
+    void threadsShareTheirReferences();
 };
 
 void TestItemText::comesBackExactly_data()
@@ -78,6 +80,28 @@ void TestItemText::equalTextsCompareEqualWhateverTheyShare()
     const ItemText again(text);
     QCOMPARE(again, shared);
     QVERIFY(!(apart == shared));
+}
+
+void TestItemText::threadsShareTheirReferences()
+{
+    const QString layout = "<Extra><One>%1</One><Two>two</Two><Three>three</Three></Extra>";
+    const QString fromMain = step("main", layout.arg("a"));
+    const QString fromThread = step("thread", layout.arg("b"));
+    const QString laterLayout = "<Later><Four>%1</Four><Five>five</Five><Six>six</Six></Later>";
+    const ItemText madeOnMain(fromMain);
+    qsizetype ownOnThread = 0;
+    bool equalOnThread = false;
+    std::thread([&] {
+        ownOnThread = ItemText(fromThread).ownBytes();
+        equalOnThread = ItemText(fromMain) == madeOnMain;
+        // A layout the thread is the first to write.
+        ItemText(step("thread", laterLayout.arg("c")));
+    }).join();
+    // A text of its own would hold all of its bytes.
+    QVERIFY2(ownOnThread < fromThread.size() / 2, qPrintable(QString::number(ownOnThread)));
+    QVERIFY(equalOnThread);
+    const QString later = step("main", laterLayout.arg("d"));
+    QVERIFY(ItemText(later).ownBytes() < later.size() / 2);
 }
 
 QTEST_GUILESS_MAIN(TestItemText)

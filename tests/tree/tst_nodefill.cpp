@@ -8,6 +8,7 @@
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "tree/CellFill.h"
+#include "tree/NodeIcon.h"
 
 #include <QtTest>
 
@@ -27,10 +28,20 @@ QString variedInf()
     return text;
 }
 
-struct Expected
+struct Face
 {
     QString xml;
     QString caption;
+    int picture = -1;
+
+    static Face of(const TreeNode *node)
+    {
+        return {node->payload.XML_insdie.toString(), node->caption, node->imageIndex};
+    }
+    bool operator==(const Face &other) const
+    {
+        return xml == other.xml && caption == other.caption && picture == other.picture;
+    }
 };
 
 } // namespace
@@ -47,33 +58,42 @@ void TestNodeFill::everyNodeAsIfFilledAlone_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<int>("withoutCell");
-    QTest::newRow("a field groups and steps share") << int(PropertyGrid::ValueColumn) << int(FieldRow::Description) << 0;
-    QTest::newRow("a slot only steps have") << int(PropertyGrid::ContentColumn) << PropertyGrid::slotRow(7) << 41;
+    const QString escaped = QStringLiteral("filled & <b>\u00e9</b>");
+    QTest::newRow("a field groups and steps share")
+        << int(PropertyGrid::ValueColumn) << int(FieldRow::Description) << escaped << 0;
+    QTest::newRow("a slot only steps have") << int(PropertyGrid::ContentColumn) << PropertyGrid::slotRow(7) << escaped << 110;
+    QTest::newRow("a code that changes pictures") << int(PropertyGrid::ValueColumn) << int(FieldRow::Skip) << "2" << 0;
 }
 
 void TestNodeFill::everyNodeAsIfFilledAlone()
 {
     QFETCH(int, column);
     QFETCH(int, row);
+    QFETCH(QString, value);
     QFETCH(int, withoutCell);
     ConvertedDocument converted;
     converted.convert(variedInf());
     ScriptTree &tree = converted.document.tree();
     ScriptEditor &editor = converted.document.editor();
-    // Items that are not the write's own: one read through the DOM, one
-    // that does not load, and one node without item.
-    TreeHistory::Command command(tree.history());
-    tree.append(nullptr, QStringLiteral("dom"))->payload.XML_insdie = QStringLiteral("<?xml version=\"1.0\"?><!-- kept -->") + ItemTexts::group("dom");
-    tree.append(nullptr, QStringLiteral("unreadable"))->payload.XML_insdie = QStringLiteral("<Item><Text>x</Item>");
-    tree.append(nullptr, QStringLiteral("empty"));
+    {
+        // Items that are not the write's own: some read through the DOM, more
+        // than one piece of them, one that does not load, and one node without item.
+        TreeHistory::Command command(tree.history());
+        for (int dom = 0; dom < 70; ++dom) {
+            tree.append(nullptr, QStringLiteral("dom"))->payload.XML_insdie =
+                QStringLiteral("<?xml version=\"1.0\"?><!-- kept -->") + ItemTexts::group(QString::number(dom));
+        }
+        tree.append(nullptr, QStringLiteral("unreadable"))->payload.XML_insdie = QStringLiteral("<Item><Text>x</Item>");
+        tree.append(nullptr, QStringLiteral("empty"));
+    }
 
     // A step selected, every node listed.
     QList<TreeNode *> nodes = TreeWalk::nodes(tree);
     nodes.move(1, 0);
     tree.selectOnly(nodes.first());
     tree.setSelectionList(nodes);
-    const QString value = QStringLiteral("filled & <b>\u00e9</b>");
     editor.grid().setCell(column, row, value);
     editor.grid().setDirty();
 
@@ -81,9 +101,10 @@ void TestNodeFill::everyNodeAsIfFilledAlone()
     PropertyGrid shown = editor.grid();
     GridLayouts::clearValueCells(shown);
     const QString label = shown.cell(PropertyGrid::LabelColumn, row);
-    QHash<TreeNode *, Expected> expected;
+    QHash<TreeNode *, Face> before;
+    QHash<TreeNode *, Face> expected;
     for (TreeNode *node : nodes.mid(1)) {
-        expected[node] = {node->payload.XML_insdie.toString(), node->caption};
+        before[node] = expected[node] = Face::of(node);
         PropertyGrid item = shown;
         try {
             if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie.toString())
@@ -94,17 +115,24 @@ void TestNodeFill::everyNodeAsIfFilledAlone()
         }
         item.setCell(column, row, value);
         const ItemCodec::WrittenItem written = ItemCodec::write(item);
-        expected[node] = {written.xml, written.caption.value_or(node->caption)};
+        expected[node] = {written.xml, written.caption.value_or(node->caption),
+                          nodePictureForItem(written.xml).value_or(node->imageIndex)};
     }
 
-    const CellFill::Skipped skipped = CellFill::fillSelection(editor, column, row);
+    CellFill::Skipped skipped;
+    {
+        TreeHistory::Command command(tree.history());
+        skipped = CellFill::fillSelection(editor, column, row);
+    }
     QCOMPARE(skipped.withoutItem, 1);
     QCOMPARE(skipped.unreadable, 1);
     QCOMPARE(skipped.withoutCell, withoutCell);
-    for (TreeNode *node : nodes.mid(1)) {
-        QCOMPARE(node->payload.XML_insdie.toString(), expected[node].xml);
-        QCOMPARE(node->caption, expected[node].caption);
-    }
+    for (TreeNode *node : nodes.mid(1))
+        QVERIFY2(Face::of(node) == expected[node], qPrintable(node->caption));
+    // One step takes every node back.
+    QVERIFY(tree.history().undo());
+    for (TreeNode *node : nodes.mid(1))
+        QVERIFY2(Face::of(node) == before[node], qPrintable(node->caption));
 }
 
 QTEST_GUILESS_MAIN(TestNodeFill)
