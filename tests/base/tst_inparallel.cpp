@@ -32,7 +32,8 @@ void TestInParallel::everyIndexOnce()
     const auto done = std::make_unique<std::atomic<int>[]>(size_t(count) + 1);
     std::atomic<bool> outside{false};
     inParallel(count, [&](qsizetype begin, qsizetype end) {
-        outside = outside || begin < 0 || end > count || begin >= end;
+        if (begin < 0 || end > count || begin >= end)
+            outside = true;
         for (qsizetype at = begin; at < end; ++at)
             ++done[size_t(at)];
     });
