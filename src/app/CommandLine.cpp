@@ -74,14 +74,14 @@ int convert(const QCommandLineParser &parser)
     try {
         const QString text = readInput(input);
         if (output.isEmpty()) {
-            BatchConversion::convert(text, options, [](const QString &group) { print(stdout, group + u'\n'); });
+            BatchConversion::convert(text, options, [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout); });
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
         // Through a temporary file: a failed run leaves an earlier output as it was.
         QSaveFile file(output);
         if (!file.open(QIODevice::WriteOnly))
             throw AppError(QStringLiteral("%1: %2").arg(output, file.errorString()));
-        BatchConversion::convert(text, options, [&file](const QString &group) { file.write((group + u'\n').toUtf8()); });
+        BatchConversion::convert(text, options, [&file](QByteArrayView bytes) { file.write(bytes.data(), bytes.size()); });
         if (!file.commit())
             throw AppError(QStringLiteral("%1: %2").arg(output, file.errorString()));
         return 0;

@@ -8,7 +8,7 @@
 
 namespace BatchConversion {
 
-void convert(const QString &text, Options options, const std::function<void(const QString &)> &take)
+void convert(const QString &text, Options options, const std::function<void(QByteArrayView)> &write)
 {
     // What the window would only report does not stop its conversion either.
     SilentPrompts prompts;
@@ -29,7 +29,7 @@ void convert(const QString &text, Options options, const std::function<void(cons
     for (int row = 0; row < tree.topLevelCount(); ++row) {
         tree.selectOnly(tree.topLevel(row));
         if (const std::optional<QString> copied = document.copySelected())
-            take(*copied);
+            write((*copied + u'\n').toUtf8());
     }
 }
 

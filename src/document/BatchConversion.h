@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -14,8 +15,9 @@ struct Options
     bool krx = false;   // "Pell KRX mode" ticked
 };
 
-// Gives, in order, the text that Ctrl+C puts on the clipboard for each node
-// the conversion leaves at the top level. Throws AppError.
-void convert(const QString &text, Options options, const std::function<void(const QString &)> &take);
+// Writes, in order, the text that Ctrl+C puts on the clipboard for each node
+// the conversion leaves at the top level, each followed by a line feed, as
+// UTF-8 in pieces. Throws AppError.
+void convert(const QString &text, Options options, const std::function<void(QByteArrayView)> &write);
 
 } // namespace BatchConversion
