@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "about/VersionStamp.h"
+#include "app/ConvertOutput.h"
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "document/BatchConversion.h"
@@ -8,9 +9,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
+#include <new>
 
 namespace CommandLine {
 
@@ -27,10 +28,16 @@ Function" converts it with nothing selected ("Write inf Function" with
 --write, "Pell KRX mode" with --krx). For each group the conversion leaves at
 the top level, in order, it writes the text that Ctrl+C on that group puts
 on the clipboard, and a line feed: one group a line. The output goes to
-standard output, or with -o to FILE, which a failed run leaves as it was.
+standard output, or with -o to FILE: a regular FILE is replaced only when
+all went well, so a failed run leaves it as it was; a device or a pipe is
+written in place.
 
-Exit codes: 0 done, 1 a file could not be read or written or the conversion
-failed, 2 wrong arguments.
+A conversion takes at most 10,000,000 characters after the first line break
+of INPUT, and a last line of at most 100,000 characters. INPUT with more
+than that is refused before anything is written.
+
+Exit codes: 0 done, 1 a file could not be read or written, INPUT was
+refused, the conversion failed or memory ran out, 2 wrong arguments.
 
 Example, every INF file of a folder into a file of its own:
 
@@ -68,27 +75,24 @@ int convert(const QCommandLineParser &parser)
         return usageError(parser, QStringLiteral("convert takes one INPUT file"));
     const QString input = inputs.first();
     const QString output = parser.value(QStringLiteral("o"));
+    if (parser.isSet(QStringLiteral("o")) && output.isEmpty())
+        return usageError(parser, QStringLiteral("-o takes a FILE name"));
     BatchConversion::Options options;
     options.write = parser.isSet(QStringLiteral("write"));
     options.krx = parser.isSet(QStringLiteral("krx"));
     try {
-        const QString text = readInput(input);
-        if (output.isEmpty()) {
-            BatchConversion::convert(text, options, [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout); });
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        // Through a temporary file: a failed run leaves an earlier output as it was.
-        QSaveFile file(output);
-        if (!file.open(QIODevice::WriteOnly))
-            throw AppError(QStringLiteral("%1: %2").arg(output, file.errorString()));
-        BatchConversion::convert(text, options, [&file](QByteArrayView bytes) { file.write(bytes.data(), bytes.size()); });
-        if (!file.commit())
-            throw AppError(QStringLiteral("%1: %2").arg(output, file.errorString()));
+        ConvertOutput out(output);
+        BatchConversion::convert(readInput(input), options, [&out](QByteArrayView bytes) { out.write(bytes); });
+        out.finish();
         return 0;
+    } catch (const ConvertOutput::Failed &error) {
+        print(stderr, QStringLiteral("Velbrook: %1\n").arg(error.message()));
     } catch (const AppError &error) {
         print(stderr, QStringLiteral("Velbrook: %1: %2\n").arg(input, error.message()));
-        return 1;
+    } catch (const std::bad_alloc &) {
+        print(stderr, QStringLiteral("Velbrook: out of memory\n"));
     }
+    return 1;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "document/ScriptDocument.h"
 #include "document/SilentPrompts.h"
+#include "base/AppError.h"
 #include "inf/CrLfPaneText.h"
+#include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
 
@@ -19,6 +21,9 @@ void convert(const QString &text, Options options, const std::function<void(QByt
     GridLayouts::applyStepLayout(document.grid());
     const QString pane = asPaneText(text);
     const CrLfPaneText crLf = toCrLfPaneText(pane, 0, pane.size());
+    // What the window would convert only in part is refused whole.
+    if (const qsizetype lines = LinesBeyondScan(crLf.text, crLf.selectionStart, crLf.selectionLength))
+        throw AppError(LinesBeyondScanText(lines));
     document.setPellMode(options.krx);
     document.convertInf(crLf.text, crLf.selectionStart, crLf.selectionLength,
                         options.write ? BuildWriteStep : BuildReadStep);

@@ -17,7 +17,8 @@ struct Options
 
 // Writes, in order, the text that Ctrl+C puts on the clipboard for each node
 // the conversion leaves at the top level, each followed by a line feed, as
-// UTF-8 in pieces. Throws AppError.
+// UTF-8 in pieces. Throws AppError, before writing anything when the
+// conversion would leave part of the text out.
 void convert(const QString &text, Options options, const std::function<void(QByteArrayView)> &write);
 
 } // namespace BatchConversion

@@ -30,6 +30,17 @@ Span effectiveSelection(qsizetype textSize, qsizetype start, qsizetype length)
     return {start, qMin(length, textSize - start)};
 }
 
+// The rest of the selection after a line break that ends at lineEnd.
+QStringView afterLineBreak(QStringView rest, qsizetype lineEnd)
+{
+    return rest.sliced(lineEnd + LineBreak.size()).left(KeptAfterLineBreak);
+}
+
+QStringView lastLineTaken(QStringView rest)
+{
+    return rest.left(LastLineLimit);
+}
+
 QString nameAfterHeaderOpen(QStringView text, qsizetype open)
 {
     const QStringView window = text.sliced(open + 1).left(HeaderCloseWindow - 1);
@@ -58,10 +69,10 @@ public:
             buildStepFrom(line);
             if (line.startsWith(u'['))
                 startSectionIfNew(line);
-            rest = rest.sliced(lineEnd + LineBreak.size()).left(KeptAfterLineBreak);
+            rest = afterLineBreak(rest, lineEnd);
         }
         // The last line is never a header.
-        buildStepFrom(InfText::trimmed(rest.left(LastLineLimit)).toString());
+        buildStepFrom(InfText::trimmed(lastLineTaken(rest)).toString());
     }
 
 private:
@@ -132,4 +143,32 @@ void ScanInfSelection(QStringView text, qsizetype selectionStart, qsizetype sele
     if (text.isEmpty())
         return;
     SectionScanner(target, buildStep).run(text, effectiveSelection(text.size(), selectionStart, selectionLength));
+}
+
+qsizetype LinesBeyondScan(QStringView text, qsizetype selectionStart, qsizetype selectionLength)
+{
+    const Span selection = effectiveSelection(text.size(), selectionStart, selectionLength);
+    const QStringView selected = text.sliced(selection.start, selection.length);
+    // Past the first line break, each later one only shortens what is kept:
+    // the scan ends where the last line kept after the first one ends.
+    const qsizetype firstLineEnd = selected.indexOf(LineBreak);
+    const QStringView rest = firstLineEnd < 0 ? selected : afterLineBreak(selected, firstLineEnd);
+    const qsizetype lastLineEnd = rest.lastIndexOf(LineBreak);
+    const QStringView lastLine = lastLineEnd < 0 ? rest : rest.sliced(lastLineEnd + LineBreak.size());
+    const QStringView taken = lastLineTaken(lastLine);
+    const QStringView dropped = selected.sliced(taken.data() + taken.size() - selected.data());
+    const QStringView lost = InfText::trimmed(dropped);
+    if (lost.isEmpty())
+        return 0;
+    const QStringView fromLost = selected.sliced(lost.data() - selected.data());
+    return 1 + fromLost.count(LineBreak) - (fromLost.endsWith(LineBreak) ? 1 : 0);
+}
+
+QString LinesBeyondScanText(qsizetype lines)
+{
+    return (lines == 1 ? QStringLiteral("1 line lies") : QStringLiteral("%L1 lines lie").arg(lines))
+        + QStringLiteral(" beyond what a conversion takes: at most %L1 characters after the first line break, "
+                         "and a last line of at most %L2 characters")
+              .arg(KeptAfterLineBreak)
+              .arg(LastLineLimit);
 }

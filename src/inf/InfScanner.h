@@ -20,3 +20,11 @@ QString FindFirstSectionName(QStringView text, qsizetype selectionStart, qsizety
 // one step per key line. A selection length of 0 means the whole text.
 void ScanInfSelection(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
                       InfScanTarget &target, const InfLineHandler &buildStep);
+
+// How many lines of the selection a conversion does not take whole: the
+// scanner keeps a bounded part of the text after the first line break, and
+// of the last line. Lines cut off that hold only blanks do not count.
+qsizetype LinesBeyondScan(QStringView text, qsizetype selectionStart, qsizetype selectionLength);
+
+// Says that so many lines lie beyond those bounds, and what the bounds are.
+QString LinesBeyondScanText(qsizetype lines);

@@ -10,6 +10,7 @@
 #include "tree/gui/ScriptTreeView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -41,6 +42,7 @@ private slots:
     void fillsTheListedNodesThatHaveTheCell_data();
     void fillsTheListedNodesThatHaveTheCell();
     void fillIsOneUndoStep();
+    void longValuesAreKeptWhole();
 
 private:
     TreeNode *find(const QString &caption) const { return TreeWalk::find(m_window->tree(), caption); }
@@ -175,6 +177,32 @@ void TestCellFill::fillIsOneUndoStep()
     QCOMPARE(TreeState::of(m_window->tree()).differenceFrom(before), QString());
     QTest::keyClick(m_window->TreeView1, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(TreeState::of(m_window->tree()).differenceFrom(after), QString());
+}
+
+void TestCellFill::longValuesAreKeptWhole()
+{
+    // A step whose description is far longer than a line edit takes by
+    // default, pasted in as the station's editor would give it.
+    const QString longText(100000, u'd');
+    clickNode("first:alpha");
+    QTest::keyClick(m_window->TreeView1, Qt::Key_C, Qt::ControlModifier);
+    QClipboard *clipboard = QApplication::clipboard();
+    clipboard->setText(clipboard->text().replace("<Description>first:alpha</Description>",
+                                                 "<Description>" + longText + "</Description>"));
+    QTest::keyClick(m_window->TreeView1, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(find(longText));
+
+    // Opened in the real editor, one character typed at its end, and filled.
+    pick({"first:beta", longText});
+    QLineEdit *editor = GridTyping::openEditor(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description);
+    QVERIFY(editor);
+    QCOMPARE(editor->text().size(), longText.size());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_X);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    const QString filled = "<Description>" + longText + "x</Description>";
+    // Both steps take it whole, as their caption too.
+    QCOMPARE(holders(filled), (QStringList{longText + "x", longText + "x"}));
 }
 
 QTEST_MAIN(TestCellFill)

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Sections with values the item XML escapes, lines ending in CR LF and in a lone CR.
@@ -29,21 +33,49 @@ struct Run
     QByteArray err;
 };
 
-// Runs the program with no display and no platform named.
-Run velbrook(const QStringList &arguments, const QByteArray &input = {})
+// Where the program's standard input and output come from and go, when not the test's pipes.
+struct Redirection
+{
+    QString input;
+    QString output;
+};
+
+// Runs the program with no display and no platform named; with a shell
+// prefix (such as a ulimit), through the shell.
+Run velbrook(const QStringList &arguments, const QByteArray &input = {}, const Redirection &redirection = {},
+             const QString &shellPrefix = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(VELBROOK_EXECUTABLE), arguments);
-    process.write(input);
-    process.closeWriteChannel();
+    if (!redirection.input.isEmpty())
+        process.setStandardInputFile(redirection.input);
+    if (!redirection.output.isEmpty())
+        process.setStandardOutputFile(redirection.output);
+    if (shellPrefix.isEmpty()) {
+        process.start(QStringLiteral(VELBROOK_EXECUTABLE), arguments);
+    } else {
+        process.start(QStringLiteral("/bin/sh"),
+                      QStringList{"-c", shellPrefix + QStringLiteral("; exec \"$0\" \"$@\""),
+                                  QStringLiteral(VELBROOK_EXECUTABLE)}
+                          + arguments);
+    }
+    if (redirection.input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
+}
+
+// Key lines past what a conversion takes: the last two lines lie beyond it.
+QByteArray beyondAConversion()
+{
+    return "[s]\r\na=1\r\nk=" + QByteArray(10000000, 'v') + "\r\nz=1\r\n";
 }
 
 } // namespace
@@ -59,6 +91,11 @@ private slots:
     void standardInputAndOutputFile();
     void failures_data();
     void failures();
+    void outputOntoAPipeIsWrittenInPlace();
+    void failedWritesToStandardOutput_data();
+    void failedWritesToStandardOutput();
+    void inputBeyondAConversionIsRefused();
+    void outOfMemory();
 
 private:
     QTemporaryDir m_dir;
@@ -145,13 +182,16 @@ void TestCommandLine::standardInputAndOutputFile()
     QCOMPARE(fromInput.exitCode, 0);
     QCOMPARE(fromInput.out, fromFile.out);
 
+    // An earlier file is replaced, and keeps its permissions.
     const QString output = m_dir.filePath(QStringLiteral("out.xml"));
+    QVERIFY(TestFiles::write(output, "earlier"));
+    QVERIFY(QFile::setPermissions(output, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions permissions = QFile::permissions(output);
     const Run toFile = velbrook({"convert", "-o", output, path});
     QCOMPARE(toFile.exitCode, 0);
     QCOMPARE(toFile.out, QByteArray());
-    QFile written(output);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), fromFile.out);
+    QCOMPARE(TestFiles::read(output), fromFile.out);
+    QCOMPARE(QFile::permissions(output), permissions);
 }
 
 void TestCommandLine::failures_data()
@@ -162,6 +202,7 @@ void TestCommandLine::failures_data()
     QTest::newRow("unknown option") << QStringList{"convert", "--bogus", "x.inf"} << 2 << "Unknown option 'bogus'";
     QTest::newRow("no input") << QStringList{"convert"} << 2 << "convert takes one INPUT file";
     QTest::newRow("missing -o file name") << QStringList{"convert", "x.inf", "-o"} << 2 << "Missing value after '-o'";
+    QTest::newRow("empty -o file name") << QStringList{"convert", "-o", "", "x.inf"} << 2 << "-o takes a FILE name";
     QTest::newRow("missing file") << QStringList{"convert", "-o", "OUT", "no-such.inf"} << 1 << "no-such.inf: ";
     QTest::newRow("a folder") << QStringList{"convert", "-o", "OUT", "."} << 1 << "it is not a regular file";
 }
@@ -182,6 +223,90 @@ void TestCommandLine::failures()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
     QCOMPARE(TestFiles::read(output), QByteArray("earlier"));
+}
+
+void TestCommandLine::outputOntoAPipeIsWrittenInPlace()
+{
+    // A device or a pipe named by -o stays what it is, as with cp: renaming
+    // a temporary file over /dev/null would replace the system's.
+    const QString input = m_dir.filePath(QStringLiteral("pipe.inf"));
+    QVERIFY(TestFiles::write(input, Inf.toUtf8()));
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Open for reading first and without waiting, so that the writer's open never blocks.
+    const int reader = open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const auto closeReader = qScopeGuard([reader] { close(reader); });
+
+    const Run run = velbrook({"convert", "-o", fifo, input});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    QByteArray piped(65536, '\0');
+    const ssize_t size = read(reader, piped.data(), size_t(piped.size()));
+    QVERIFY(size > 0);
+    piped.truncate(size);
+    QCOMPARE(piped, velbrook({"convert", input}).out);
+    struct stat status = {};
+    QCOMPARE(stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+}
+
+void TestCommandLine::failedWritesToStandardOutput_data()
+{
+    QTest::addColumn<int>("sections");
+    // Fits the output buffer, so only the final flush fails; and far beyond it.
+    QTest::newRow("small") << 1;
+    QTest::newRow("large") << 2000;
+}
+
+void TestCommandLine::failedWritesToStandardOutput()
+{
+    QFETCH(int, sections);
+    QByteArray inf;
+    for (int section = 0; section < sections; ++section)
+        inf += "[s" + QByteArray::number(section) + "]\r\nkey=value\r\n";
+    const QString input = m_dir.filePath(QStringLiteral("full.inf"));
+    QVERIFY(TestFiles::write(input, inf));
+    const Run run = velbrook({"convert", input}, {}, {{}, QStringLiteral("/dev/full")});
+    QCOMPARE(run.exitCode, 1);
+    const QString said = QString::fromUtf8(run.err);
+    QVERIFY2(said.startsWith(QLatin1String("Velbrook: standard output: ")), run.err.constData());
+    QVERIFY2(said.contains(QLatin1String("No space left on device")), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCommandLine::inputBeyondAConversionIsRefused()
+{
+    const QString input = m_dir.filePath(QStringLiteral("beyond.inf"));
+    QVERIFY(TestFiles::write(input, beyondAConversion()));
+    const QString output = m_dir.filePath(QStringLiteral("beyond.xml"));
+    QVERIFY(TestFiles::write(output, "earlier"));
+    for (const QStringList &arguments : {QStringList{"convert", input}, QStringList{"convert", "-o", output, input}}) {
+        const Run run = velbrook(arguments);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.err),
+                 QStringLiteral("Velbrook: %1: 2 lines lie beyond what a conversion takes: at most 10,000,000 "
+                                "characters after the first line break, and a last line of at most 100,000 "
+                                "characters\n")
+                     .arg(input));
+    }
+    QCOMPARE(TestFiles::read(output), QByteArray("earlier"));
+}
+
+void TestCommandLine::outOfMemory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer reserves more address space than the limit leaves.");
+#endif
+    // Endless input under a bound on memory: one line, and no output file.
+    const QString output = m_dir.filePath(QStringLiteral("oom/out.xml"));
+    QVERIFY(QDir().mkpath(QFileInfo(output).path()));
+    const Run run = velbrook({"convert", "-o", output, "-"}, {}, {QStringLiteral("/dev/zero"), {}},
+                             QStringLiteral("ulimit -v 1000000"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QByteArray("Velbrook: out of memory\n"));
+    QCOMPARE(QDir(QFileInfo(output).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 QTEST_MAIN(TestCommandLine)

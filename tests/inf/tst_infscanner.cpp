@@ -52,6 +52,8 @@ private slots:
     void remainingTextIsCutAfterEachLineBreak();
     void firstLineIsNotCut();
     void lastLineIsCut();
+    void linesBeyondScan_data();
+    void linesBeyondScan();
 };
 
 void TestInfScanner::firstSectionName_data()
@@ -210,3 +212,32 @@ void TestInfScanner::lastLineIsCut()
 
 QTEST_MAIN(TestInfScanner)
 #include "tst_infscanner.moc"
+
+void TestInfScanner::linesBeyondScan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lines");
+
+    const QString longLine = QStringLiteral("k=") + QString(10000000 - 2, u'v');
+    QTest::newRow("sample") << SampleText << 0 << 0 << 0;
+    QTest::newRow("a line cut by the kept part, and one beyond it")
+        << QStringLiteral("a=1\r\n") + longLine + QStringLiteral("\r\nz=1") << 0 << 0 << 2;
+    QTest::newRow("a final line break is no line") << QStringLiteral("a=1\r\n") + longLine + QStringLiteral("\r\nz=1\r\n")
+                                                   << 0 << 0 << 2;
+    QTest::newRow("a last line cut") << QStringLiteral("a=1\r\nk=") + QString(100000, u'v') << 0 << 0 << 1;
+    QTest::newRow("only blanks cut off") << QStringLiteral("a=1\r\nk=") + QString(99998, u'v') + QString(10, u' ')
+                                         << 0 << 0 << 0;
+    QTest::newRow("a first line is never cut") << QString(200000, u'v') + QStringLiteral("\r\nk=1") << 0 << 0 << 0;
+    const QString cut = QStringLiteral("a=1\r\nk=") + QString(100000, u'v');
+    QTest::newRow("the cut part not selected") << cut << 0 << 100000 << 0;
+}
+
+void TestInfScanner::linesBeyondScan()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QTEST(int(LinesBeyondScan(text, start, length)), "lines");
+}

@@ -72,6 +72,7 @@ private slots:
     void secondTopLevelGroupCannotMoveOut();
     void stepsCarryTheirItemXml();
     void noBreakSpacesStayInTheValue();
+    void linesBeyondAConversionAreReported();
 
 private:
     std::unique_ptr<TForm_Velbrook> m_form;
@@ -218,3 +219,20 @@ void TestInfWindow::noBreakSpacesStayInTheValue()
 
 QTEST_MAIN(TestInfWindow)
 #include "tst_infwindow.moc"
+
+void TestInfWindow::linesBeyondAConversionAreReported()
+{
+    // The part of the last line the scanner keeps becomes a step, as ever;
+    // the box says how many lines it left. In words: a pane lays out a
+    // line that never breaks in time that grows with its square.
+    m_form->Memo_temp_area->setPlainText(QStringLiteral("[s]\na=1\nk=") + QStringLiteral("vvvvvvvvv ").repeated(15000));
+    MessageBoxAnswers answers;
+    QTest::mouseClick(m_form->Button1, Qt::LeftButton);
+    QCOMPARE(answers.texts,
+             QStringList{"1 line lies beyond what a conversion takes: at most 10,000,000 characters after the first "
+                         "line break, and a last line of at most 100,000 characters. They were not converted."});
+    QStringList captions;
+    for (const TreeNode *node : TreeWalk::nodes(m_form->tree()))
+        captions << node->caption;
+    QCOMPARE(captions, (QStringList{"s", "s:a", "s:k"}));
+}

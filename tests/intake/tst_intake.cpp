@@ -51,6 +51,8 @@ private slots:
     void dropTwoFiles();
     void dropFailures_data();
     void dropFailures();
+    void dropRefused_data();
+    void dropRefused();
     void dragsWithoutFilesStayTheControls();
     void otherEventsPassThrough();
 
@@ -252,6 +254,46 @@ void TestIntake::dropFailures()
     const QString file = writeFile("next.inf", "[next]\n");
     QCOMPARE(dropUrls(dropTarget("Memo1"), {QUrl::fromLocalFile(file)}), Qt::CopyAction);
     QCOMPARE(m_window->Memo1->toPlainText(), "[next]\n");
+}
+
+void TestIntake::dropRefused_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("said");
+    // Sparse: nothing of it is read.
+    QTest::newRow("300 MB") << qint64(300) * 1000 * 1000 << "is larger than 64 MiB, more than the INF pane can hold.";
+    QTest::newRow("beyond a conversion") << qint64(-1)
+                                         << "holds more than a conversion takes: 2 lines lie beyond what a conversion "
+                                            "takes";
+}
+
+void TestIntake::dropRefused()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, said);
+    QString path;
+    if (size >= 0) {
+        path = m_dir->filePath("large.ini");
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(size));
+    } else {
+        path = writeFile("long.ini", "[s]\r\nk=" + QByteArray(10000000, 'v') + "\r\na=1\r\n");
+    }
+    m_window->show();
+    m_window->Memo_temp_area->setPlainText("[a]\nk=1");
+    QTest::mouseClick(m_window->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    const int nodes = m_window->tree().topLevelCount();
+    QVERIFY(nodes > 0);
+    const QString before = m_window->Memo1->toPlainText();
+
+    MessageBoxAnswers boxes({QMessageBox::Ok});
+    QCOMPARE(dropUrls(dropTarget("Memo1"), {QUrl::fromLocalFile(path)}), Qt::CopyAction);
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(boxes.icons.first(), QMessageBox::Critical);
+    QVERIFY2(boxes.texts.first().contains(path) && boxes.texts.first().contains(said), qPrintable(boxes.texts.first()));
+    QCOMPARE(m_window->Memo1->toPlainText(), before);
+    QCOMPARE(m_window->tree().topLevelCount(), nodes);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestIntake::dragsWithoutFilesStayTheControls()

@@ -86,6 +86,7 @@ private slots:
     void iconRefreshReadsTheStoredText();
     void groupNodeAutoWalksNodesWithChildren();
     void showXmlWithNothingSelectedKeepsThePane();
+    void showXmlIsOneEditOfThePane();
     void showXmlOfNewNode();
     void mouseSelectionRunsThePathOncePerChange();
     void keyboardSelectionLoadsTheItem();
@@ -276,6 +277,19 @@ void TestTree::showXmlWithNothingSelectedKeepsThePane()
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
     QCOMPARE(w.form.Memo1->toPlainText(), text);
     QVERIFY(w.form.Memo1->document()->isUndoAvailable());
+}
+
+void TestTree::showXmlIsOneEditOfThePane()
+{
+    Window w;
+    const QString loaded = w.form.Memo1->toPlainText();
+    w.writtenStep(nullptr, "a & b");
+    w.run("Action_show_treenode_xml_str");
+    QCOMPARE(w.form.Memo1->toPlainText(), w.tree().selected()->payload.XML_insdie.toString());
+    // The pane's own undo brings the text back that it replaced.
+    w.form.Memo1->setFocus();
+    QTest::keyClick(w.form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.form.Memo1->toPlainText(), loaded);
 }
 
 void TestTree::showXmlOfNewNode()

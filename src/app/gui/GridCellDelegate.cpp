@@ -2,12 +2,15 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <limits>
 
 QWidget *GridCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                         const QModelIndex &index) const
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // The line edit would cut a value at 32,767 characters; an item holds any length.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     m_editor = editor;
     m_index = index;
     m_textBefore = index.data(Qt::EditRole).toString();

@@ -2,6 +2,7 @@
 #include "app/gui/Unit_velbrook.h"
 
 #include "inf/CrLfPaneText.h"
+#include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@ void TForm_Velbrook::ScanInfSelection(ScriptDocument::StepBuilder builder)
         toCrLfPaneText(paneText, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
     m_document.setPellMode(CheckBox_pell->isChecked());
     m_document.convertInf(pane.text, pane.selectionStart, pane.selectionLength, builder);
+    // The scanner drops what lies beyond its bounds without a word.
+    if (const qsizetype lines = LinesBeyondScan(pane.text, pane.selectionStart, pane.selectionLength))
+        m_reportAfterCommand = LinesBeyondScanText(lines) + QStringLiteral(". They were not converted.");
 }
 
 void TForm_Velbrook::Action_process_infExecute()

@@ -1,22 +1,58 @@
 // INF text intake: the open-file dialog and files dropped on the window.
 #include "app/gui/Unit_velbrook.h"
 
+#include "base/AppError.h"
 #include "base/TextFile.h"
 #include "base/gui/MessageBoxes.h"
+#include "inf/CrLfPaneText.h"
+#include "inf/InfScanner.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace {
 
+// A text pane holds some 500 bytes a line; past this it takes gigabytes and
+// minutes, and a few hundred megabytes end the program.
+constexpr qint64 PaneFileLimit = 64 * 1024 * 1024;
+// Reading a file of more than this shows the wait cursor.
+constexpr qint64 NoticeableFileSize = 1024 * 1024;
+
 void loadInfPane(QPlainTextEdit *pane, const QString &path)
 {
-    // Emptied first: when the file cannot be read the pane stays empty.
+    // Refused files leave the pane as it was.
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() > PaneFileLimit)
+        throw AppError(QStringLiteral("The file \"%1\" is larger than 64 MiB, more than the INF pane can hold.")
+                           .arg(QDir::toNativeSeparators(path)));
+    const bool noticeable = file.size() > NoticeableFileSize;
+    if (noticeable)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto waited = qScopeGuard([noticeable] {
+        if (noticeable)
+            QGuiApplication::restoreOverrideCursor();
+    });
+    QString text;
+    try {
+        text = TextFile::read(path);
+    } catch (const AppError &) {
+        // A file that cannot be read leaves the pane empty.
+        pane->clear();
+        throw;
+    }
+    const CrLfPaneText crLf = toCrLfPaneText(asPaneText(text), 0, 0);
+    if (const qsizetype lines = LinesBeyondScan(crLf.text, 0, 0))
+        throw AppError(QStringLiteral("The file \"%1\" holds more than a conversion takes: %2.")
+                           .arg(QDir::toNativeSeparators(path), LinesBeyondScanText(lines)));
     pane->clear();
-    pane->setPlainText(TextFile::read(path));
+    pane->setPlainText(text);
 }
 
 QStringList droppedFiles(const QMimeData *data)

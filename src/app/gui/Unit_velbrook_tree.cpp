@@ -5,6 +5,7 @@
 #include "tree/gui/ScriptTreeView.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 void TForm_Velbrook::connectTree()
 {
@@ -102,6 +103,10 @@ void TForm_Velbrook::Action_show_treenode_xml_strExecute()
 {
     if (m_document.tree().isEmpty())
         return;
-    if (const TreeNode *node = m_document.tree().selected())
-        Memo1->setPlainText(node->payload.XML_insdie.toString());
+    if (const TreeNode *node = m_document.tree().selected()) {
+        // One edit of the pane, so that its own undo brings the text back.
+        QTextCursor cursor(Memo1->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(node->payload.XML_insdie.toString());
+    }
 }
