@@ -1,11 +1,38 @@
 #include "document/ScriptDocument.h"
 
+#include "base/AppError.h"
 #include "inf/InfScanner.h"
 #include "items/GridLayouts.h"
 #include "tree/ClipboardCopy.h"
 #include "tree/ClipboardPaste.h"
 
 #include <QLocale>
+
+// The tree's part, the grid with any edit not yet stored, and the paste depth flag.
+class ScriptDocument::Savepoint
+{
+public:
+    explicit Savepoint(ScriptDocument &document)
+        : m_document(document), m_tree(document.m_tree.history()), m_grid(document.m_grid),
+          m_pasteDepth(document.m_pasteDepth)
+    {
+    }
+
+    void rollBack()
+    {
+        // After an undo or redo the tree stays as it is, and the grid with it.
+        if (!m_tree.rollBack())
+            return;
+        m_document.m_grid = m_grid;
+        m_document.m_pasteDepth = m_pasteDepth;
+    }
+
+private:
+    ScriptDocument &m_document;
+    TreeHistory::Savepoint m_tree;
+    const PropertyGrid m_grid;
+    const qint8 m_pasteDepth;
+};
 
 ScriptDocument::ScriptDocument(Host &host, QChar decimalSeparator)
     : m_host(host), m_decimalSeparator(decimalSeparator)
@@ -40,17 +67,27 @@ void ScriptDocument::paste(const QString &clipboardText)
     runCancellable([&] { ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText); });
 }
 
+void ScriptDocument::runCommand(const std::function<void()> &command)
+{
+    TreeHistory::Command step(m_tree.history());
+    Savepoint savepoint(*this);
+    try {
+        command();
+    } catch (const AppError &) {
+        throw;
+    } catch (...) {
+        savepoint.rollBack();
+        throw;
+    }
+}
+
 void ScriptDocument::runCancellable(const std::function<void()> &command)
 {
-    TreeHistory::Savepoint savepoint(m_tree.history());
-    const PropertyGrid grid = m_grid;
-    const qint8 pasteDepth = m_pasteDepth;
+    Savepoint savepoint(*this);
     try {
         command();
     } catch (const CommandCancelled &) {
         savepoint.rollBack();
-        m_grid = grid;
-        m_pasteDepth = pasteDepth;
     }
 }
 

@@ -44,6 +44,12 @@ public:
 
     // The station library the INF step template writes.
     void setPellMode(bool pellMode) { m_pellMode = pellMode; }
+    // Runs a command of the engineer's as one step to undo. One that ends
+    // in an unforeseen error (anything but an AppError: out of memory, for
+    // one) is taken back whole, as a cancel is, before the error goes on,
+    // unless it has undone or redone a step by then; an AppError keeps what
+    // the command did until then.
+    void runCommand(const std::function<void()> &command);
     // A conversion, paste or copy that the host cancels leaves the tree,
     // the selection, the grid and the paste depth flag as they were, and no
     // step to undo; a copy then gives nothing. Each runs inside a command.
@@ -81,6 +87,9 @@ public:
     static QChar systemDecimalSeparator();
 
 private:
+    // What a command may change, kept to take it back.
+    class Savepoint;
+
     bool replay(bool (TreeHistory::*step)());
     // Takes the command back when the host cancels it.
     void runCancellable(const std::function<void()> &command);

@@ -21,6 +21,11 @@ public:
     bool isEmpty() const { return !m_reference; }
     // Bytes this text holds apart from a reference it shares.
     qsizetype ownBytes() const;
+    // True when both hold those bytes in one buffer, as copies of one text do.
+    bool sharesBytesWith(const ItemText &other) const
+    {
+        return m_reference == other.m_reference && m_delta.isSharedWith(other.m_delta);
+    }
 
     bool operator==(const ItemText &other) const;
     bool operator!=(const ItemText &other) const { return !(*this == other); }

@@ -1,7 +1,6 @@
 #include "tree/CellFill.h"
 
 #include "base/AppError.h"
-#include "base/InParallel.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
@@ -100,7 +99,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
             nodes.push_back(node);
     }
     std::vector<NodeFill::Result> results(nodes.size());
-    inParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
+    editor.runInParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at)
             results[size_t(at)] = fill(nodes[size_t(at)]->payload.XML_insdie);
     });

@@ -1,5 +1,6 @@
 #include "tree/ScriptEditor.h"
 
+#include "base/InParallel.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
 #include "tree/NodeIcon.h"
@@ -27,7 +28,7 @@ QTime localTimeNow()
 } // namespace
 
 ScriptEditor::ScriptEditor(ScriptTree &tree, PropertyGrid &grid)
-    : m_tree(tree), m_grid(grid), m_clock(localTimeNow)
+    : m_tree(tree), m_grid(grid), m_clock(localTimeNow), m_parallelRun(inParallel)
 {
     m_tree.setSelectionHandler(this);
 }

@@ -49,6 +49,8 @@ class ScriptEditor : public SelectionHandler
 {
 public:
     using Clock = std::function<QTime()>;
+    using Work = std::function<void(qsizetype begin, qsizetype end)>;
+    using ParallelRun = std::function<void(qsizetype count, const Work &work)>;
 
     ScriptEditor(ScriptTree &tree, PropertyGrid &grid);
     ~ScriptEditor() override;
@@ -56,6 +58,10 @@ public:
     ScriptTree &tree() { return m_tree; }
     PropertyGrid &grid() { return m_grid; }
     void setClock(Clock clock) { m_clock = std::move(clock); }
+    // Work over many nodes runs on every core through inParallel; a test
+    // may run it its own way, to have it fail part-way.
+    void setParallelRun(ParallelRun run) { m_parallelRun = std::move(run); }
+    void runInParallel(qsizetype count, const Work &work) const { m_parallelRun(count, work); }
 
     // The grid-to-XML write into the selected node (none: nothing stored).
     void writeGridToNode();
@@ -105,6 +111,7 @@ private:
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
+    ParallelRun m_parallelRun;
     ItemText m_parsedXml;
     std::shared_ptr<const ItemTree> m_parsedItem;
 };

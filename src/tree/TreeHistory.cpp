@@ -1,5 +1,6 @@
 #include "tree/TreeHistory.h"
 
+#include "base/PhysicalMemory.h"
 #include "tree/ScriptTree.h"
 #include "tree/TreeObserver.h"
 
@@ -38,12 +39,13 @@ TreeHistory::Savepoint::Savepoint(TreeHistory &history)
         history.m_open->serial = ++history.m_serial;
 }
 
-void TreeHistory::Savepoint::rollBack()
+bool TreeHistory::Savepoint::rollBack()
 {
+    Q_ASSERT_X(m_history.m_depth > 0, "TreeHistory::Savepoint::rollBack",
+               "a savepoint goes back only inside the command that made it");
     Step *open = m_history.m_open.get();
-    Q_ASSERT_X(open, "TreeHistory::Savepoint::rollBack", "a savepoint goes back only inside the command that made it");
     if (!open)
-        return;
+        return false;
     const auto since = open->entries.begin() + qsizetype(m_entries);
     m_history.replayEntries(since, open->entries.end(), true);
     // Nodes added since go with their entries.
@@ -51,11 +53,26 @@ void TreeHistory::Savepoint::rollBack()
     open->changesContent = m_changesContent;
     Selection selection = m_selection;
     m_history.swapSelection(selection);
+    return true;
 }
 
 TreeHistory::TreeHistory(ScriptTree &tree) : m_tree(tree) {}
 
 TreeHistory::~TreeHistory() = default;
+
+qint64 TreeHistory::defaultMemoryLimit()
+{
+    constexpr quint64 Most = quint64(1) << 30;
+    const quint64 physical = physicalMemory();
+    // A system that does not say gets the most.
+    return qint64(physical == 0 ? Most : qMin(physical / 4, Most));
+}
+
+void TreeHistory::setMemoryLimit(qint64 bytes)
+{
+    m_memoryLimit = bytes;
+    keepWithinLimits();
+}
 
 void TreeHistory::begin()
 {
@@ -103,18 +120,82 @@ void TreeHistory::closeOpenStep()
     if (step.entries.empty())
         return;
     if (!step.changesContent) {
-        if (!m_undo.empty()) {
-            auto &entries = m_undo.back().entries;
-            entries.insert(entries.end(), std::make_move_iterator(step.entries.begin()),
-                           std::make_move_iterator(step.entries.end()));
-        }
+        if (!m_undo.empty())
+            joinLast(std::move(step.entries));
         return;
     }
     m_redo.clear();
     m_undo.push_back(std::move(step));
-    while (m_undo.size() > size_t(StepLimit))
+    admitLast();
+}
+
+void TreeHistory::admitLast()
+{
+    Step &step = m_undo.back();
+    step.bytes = qint64(sizeof(Step)) + bytesOf(step.entries)
+        + qint64(step.selection.list.size()) * qint64(sizeof(TreeNode *));
+    m_undoBytes += step.bytes;
+    keepWithinLimits();
+}
+
+void TreeHistory::joinLast(std::vector<Entry> &&entries)
+{
+    const qint64 bytes = bytesOf(entries);
+    auto &last = m_undo.back();
+    last.entries.insert(last.entries.end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+    last.bytes += bytes;
+    m_undoBytes += bytes;
+    keepWithinLimits();
+}
+
+void TreeHistory::keepWithinLimits()
+{
+    // The oldest first: newer steps may point to nodes that older ones hold
+    // out of the tree, never the other way round.
+    while (!m_undo.empty() && (m_undo.size() > size_t(StepLimit) || m_undoBytes > m_memoryLimit)) {
+        m_undoBytes -= m_undo.front().bytes;
         m_undo.pop_front();
+    }
     tellAvailability();
+}
+
+qint64 TreeHistory::bytesOf(const std::vector<Entry> &entries)
+{
+    qint64 bytes = 0;
+    for (const Entry &entry : entries)
+        bytes += bytesOf(entry);
+    return bytes;
+}
+
+qint64 TreeHistory::bytesOf(const Entry &entry)
+{
+    qint64 bytes = sizeof(Entry);
+    if (const auto *presence = std::get_if<Presence>(&entry); presence && presence->held)
+        bytes += bytesOf(presence->held.get());
+    else if (const auto *look = std::get_if<Look>(&entry))
+        bytes += qint64(sizeof(Face)) + bytesOf(look->face->caption, look->face->payload, look->face->knownPicture);
+    return bytes;
+}
+
+qint64 TreeHistory::bytesOf(TreeNode *subtree)
+{
+    qint64 bytes = 0;
+    ScriptTree::forEachInSubtree(subtree, [&bytes](TreeNode *node) {
+        bytes += qint64(sizeof(TreeNode))
+            + qint64(node->m_children.capacity() * sizeof(std::unique_ptr<TreeNode>))
+            + bytesOf(node->caption, node->payload, node->knownPicture);
+    });
+    return bytes;
+}
+
+qint64 TreeHistory::bytesOf(const QString &caption, const XML_0 &payload, const TreeNode::KnownPicture &known)
+{
+    qint64 bytes = caption.capacity() * qint64(sizeof(QChar)) + payload.XML_insdie.ownBytes();
+    // The picture's text is mostly the very item the node stores.
+    if (!known.itemXml.sharesBytesWith(payload.XML_insdie))
+        bytes += known.itemXml.ownBytes();
+    return bytes;
 }
 
 TreeHistory::Step *TreeHistory::target()
@@ -127,8 +208,15 @@ TreeHistory::Step *TreeHistory::target()
 void TreeHistory::record(Entry entry, Change change)
 {
     Step *step = target();
-    if (step)
+    if (step && !m_open) {
+        std::vector<Entry> joining;
+        joining.push_back(std::move(entry));
+        joinLast(std::move(joining));
+        // The limits may have forgotten the step itself.
+        step = target();
+    } else if (step) {
         step->entries.push_back(std::move(entry));
+    }
     if (change != Change::Content)
         return;
     if (step)
@@ -204,6 +292,11 @@ bool TreeHistory::replayLast(std::deque<Step> &from, std::deque<Step> &to, bool 
     replay(from.back(), backwards);
     to.push_back(std::move(from.back()));
     from.pop_back();
+    // Replayed, it holds what it held on the other list.
+    if (backwards)
+        m_undoBytes -= to.back().bytes;
+    else
+        admitLast();
     tellAvailability();
     return true;
 }

@@ -34,6 +34,9 @@ class TreeHistory
 public:
     // Steps kept; older ones are forgotten.
     static constexpr int StepLimit = 1000;
+    // The memory the steps to undo may hold, as estimated, before the oldest
+    // are forgotten too: a quarter of the machine's memory, at most 1 GiB.
+    static qint64 defaultMemoryLimit();
 
     // What a recorded change alters.
     enum class Change { Content, View };
@@ -77,6 +80,8 @@ public:
     TreeHistory &operator=(const TreeHistory &) = delete;
 
     int undoCount() const { return int(m_undo.size()); }
+    // Instead of defaultMemoryLimit(); the oldest steps go at once if they hold more.
+    void setMemoryLimit(qint64 bytes);
     // While a step is undone or redone; what the views then report of it is no news.
     bool isReplaying() const { return m_replaying; }
     int redoCount() const { return int(m_redo.size()); }
@@ -142,6 +147,8 @@ private:
         std::vector<Entry> entries;
         // Before the step while it can be undone, after it while it can be redone.
         Selection selection;
+        // The memory the step holds, counted while it can be undone.
+        qint64 bytes = 0;
     };
 
     void begin();
@@ -153,6 +160,12 @@ private:
     Step *target();
     void record(Entry entry, Change change);
     void closeOpenStep();
+    // Counts the memory of the step just put last to undo.
+    void admitLast();
+    // Adds entries to the last step to undo, and counts them.
+    void joinLast(std::vector<Entry> &&entries);
+    // Forgets the oldest steps while there are too many, or they hold too much.
+    void keepWithinLimits();
     // Takes the last step of one list, replays it, and puts it last in the other.
     bool replayLast(std::deque<Step> &from, std::deque<Step> &to, bool backwards);
     void replay(Step &step, bool backwards);
@@ -162,10 +175,18 @@ private:
     Selection currentSelection() const;
     void swapSelection(Selection &selection);
     static void swapFace(TreeNode &node, Face &face);
+    // Estimates of the memory held: a text the step shares with the tree
+    // counts as its own, as it becomes once the tree's copy changes.
+    static qint64 bytesOf(const std::vector<Entry> &entries);
+    static qint64 bytesOf(const Entry &entry);
+    static qint64 bytesOf(TreeNode *subtree);
+    static qint64 bytesOf(const QString &caption, const XML_0 &payload, const TreeNode::KnownPicture &known);
 
     ScriptTree &m_tree;
     std::deque<Step> m_undo;
     std::deque<Step> m_redo;
+    qint64 m_undoBytes = 0;
+    qint64 m_memoryLimit = defaultMemoryLimit();
     std::unique_ptr<Step> m_open; // while a command runs, until an undo or redo in it
     int m_depth = 0;
     int m_unrecordedDepth = 0;
@@ -182,7 +203,9 @@ class TreeHistory::Savepoint
 {
 public:
     explicit Savepoint(TreeHistory &history);
-    void rollBack();
+    // False, changing nothing, once an undo or redo has closed the command's
+    // step: what came before it is then no longer the command's to take back.
+    bool rollBack();
 
 private:
     TreeHistory &m_history;

@@ -1,6 +1,6 @@
 // The tree's history on the plain script tree: every kind of change taken
 // back and done again with the very same nodes, view changes joining the
-// last step, and how many steps are kept.
+// last step, and how many steps are kept, by count and by memory.
 #include "TreeState.h"
 #include "TreeWalk.h"
 #include "tree/ScriptTree.h"
@@ -94,6 +94,8 @@ private slots:
     void aNewStepDropsTheStepsUndone();
     void commandWithoutChangeLeavesNoStep();
     void keepsTheLastSteps();
+    void forgetsTheOldestStepsBeyondTheMemoryLimit_data();
+    void forgetsTheOldestStepsBeyondTheMemoryLimit();
     void tellsWhenUndoOrRedoBecomePossible();
     void bulkChangesNestAndReplayOpensOne();
 };
@@ -224,6 +226,101 @@ void TestTreeHistory::keepsTheLastSteps()
     }
     QCOMPARE(tree.count(), 5);
     QCOMPARE(tree.topLevel(4)->caption, QStringLiteral("4"));
+}
+
+namespace {
+
+// Five top-level nodes, each of a letter of its own, then one change of
+// each node a step: what a step holds, the change leaves in the tree.
+struct MemoryCase
+{
+    // Big texts each node starts with.
+    std::function<void(ScriptTree &, TreeNode *, QChar letter)> fill;
+    std::function<void(ScriptTree &, TreeNode *)> change;
+};
+
+constexpr qsizetype BigText = 100000;
+
+// Per node, top to bottom: its caption's and its item's length, its children's.
+QStringList lengths(const ScriptTree &tree)
+{
+    QStringList rows;
+    for (const TreeNode *node : TreeWalk::nodes(tree))
+        rows << QStringLiteral("%1/%2").arg(node->caption.size()).arg(node->payload.XML_insdie.toString().size());
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MemoryCase)
+
+void TestTreeHistory::forgetsTheOldestStepsBeyondTheMemoryLimit_data()
+{
+    QTest::addColumn<MemoryCase>("memoryCase");
+    QTest::addColumn<qint64>("stepBytes"); // what one step holds, at least
+    QTest::addColumn<double>("stepsInLimit");
+    QTest::addColumn<int>("kept");
+
+    const auto bigCaption = [](ScriptTree &, TreeNode *node, QChar letter) { node->caption = QString(BigText, letter); };
+    const MemoryCase removedSubtrees{[](ScriptTree &tree, TreeNode *node, QChar letter) {
+                                         node->caption = QString(BigText, letter);
+                                         tree.append(node, QString(BigText, letter));
+                                     },
+                                     [](ScriptTree &tree, TreeNode *node) { tree.remove(node); }};
+    const MemoryCase keptCaptions{bigCaption, [](ScriptTree &tree, TreeNode *node) {
+                                      tree.willChange(node, TreeHistory::Change::Content);
+                                      node->caption = QStringLiteral("short");
+                                  }};
+    const MemoryCase keptItems{[](ScriptTree &, TreeNode *node, QChar letter) {
+                                   node->payload.XML_insdie = QString(2 * BigText, letter);
+                                   node->knownPicture.itemXml = node->payload.XML_insdie;
+                               },
+                               [](ScriptTree &tree, TreeNode *node) {
+                                   tree.willChange(node, TreeHistory::Change::Content);
+                                   node->payload.XML_insdie = QStringLiteral("<Item/>");
+                                   node->knownPicture = {};
+                               }};
+    // A caption holds two bytes a character, an item's text one.
+    const qint64 captionBytes = 2 * BigText;
+    QTest::newRow("removed subtrees") << removedSubtrees << 2 * captionBytes << 3.5 << 3;
+    QTest::newRow("kept captions") << keptCaptions << captionBytes << 3.5 << 3;
+    QTest::newRow("kept item texts, their pictures the same") << keptItems << 2 * BigText << 3.5 << 3;
+    QTest::newRow("every step within") << removedSubtrees << 2 * captionBytes << 5.5 << 5;
+    QTest::newRow("one step beyond alone") << removedSubtrees << 2 * captionBytes << 0.5 << 0;
+}
+
+void TestTreeHistory::forgetsTheOldestStepsBeyondTheMemoryLimit()
+{
+    QFETCH(MemoryCase, memoryCase);
+    QFETCH(qint64, stepBytes);
+    QFETCH(double, stepsInLimit);
+    QFETCH(int, kept);
+    constexpr int Nodes = 5;
+
+    ScriptTree tree;
+    ScriptTree expected; // what remains once every kept step is undone
+    for (ScriptTree *each : {&tree, &expected}) {
+        TreeHistory::Unrecorded fixture(each->history());
+        for (int i = 0; i < Nodes; ++i)
+            memoryCase.fill(*each, each->append(nullptr, QString()), QChar(u'a' + i));
+    }
+    {
+        TreeHistory::Unrecorded fixture(expected.history());
+        // The oldest steps, forgotten, changed the last nodes.
+        for (int i = Nodes - 1; i >= kept; --i)
+            memoryCase.change(expected, expected.topLevel(i));
+    }
+    QVERIFY(lengths(tree) != lengths(expected) || kept == Nodes);
+
+    tree.history().setMemoryLimit(qint64(stepsInLimit * double(stepBytes)));
+    for (int i = Nodes - 1; i >= 0; --i) {
+        TreeHistory::Command command(tree.history());
+        memoryCase.change(tree, tree.topLevel(i));
+    }
+    QCOMPARE(tree.history().undoCount(), kept);
+    while (tree.history().undo()) {
+    }
+    QCOMPARE(lengths(tree), lengths(expected));
 }
 
 void TestTreeHistory::tellsWhenUndoOrRedoBecomePossible()

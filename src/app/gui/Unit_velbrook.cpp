@@ -328,7 +328,8 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
     ++m_handlerDepth;
     // Whatever the handler changes in the tree is one step to undo, and one
     // change for the views to show; both end before an error box opens, so
-    // the tree behind the box shows what the handler did.
+    // the tree behind the box shows what the handler did, or, after an
+    // unforeseen error, that it did nothing.
     runGuarded(this, [&] {
         // The progress dialog, if any, goes before an error box would open.
         const auto progressEnds = qScopeGuard([this] {
@@ -336,8 +337,7 @@ void TForm_Velbrook::runHandler(const std::function<void()> &handler)
                 m_boxes.progress().finish();
         });
         ScriptTree::BulkChange bulk(m_document.tree());
-        TreeHistory::Command command(m_document.tree().history());
-        handler();
+        m_document.runCommand(handler);
     });
     if (--m_handlerDepth == 0) {
         syncViews();

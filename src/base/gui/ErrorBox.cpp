@@ -4,6 +4,7 @@
 #include "base/AppError.h"
 
 #include <exception>
+#include <new>
 
 bool runGuarded(QWidget *parent, const std::function<void()> &handler)
 {
@@ -13,6 +14,8 @@ bool runGuarded(QWidget *parent, const std::function<void()> &handler)
         return true;
     } catch (const AppError &error) {
         message = error.message();
+    } catch (const std::bad_alloc &) {
+        message = QStringLiteral("Out of memory");
     } catch (const std::exception &error) {
         message = QString::fromLocal8Bit(error.what());
     } catch (...) {
