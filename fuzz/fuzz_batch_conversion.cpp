@@ -2,8 +2,8 @@
 // mark (UTF-8, UTF-16 of either order, or the 8-bit fallback, NUL bytes and
 // broken sequences included), then converted whole. The first byte chooses
 // the options. Only the refusal of text beyond a conversion may fail, before
-// anything is written; otherwise the output is one line of clipboard text
-// for each group, each of whose items parses.
+// anything is written; otherwise the output is the groups' clipboard texts,
+// which parse as the paste reads them.
 #include "FuzzSupport.h"
 
 #include "base/AppError.h"
@@ -28,16 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzCheck(output.isEmpty(), "a refused input writes nothing", error.message());
         return 0;
     }
-    fuzzCheck(output.isEmpty() || output.endsWith('\n'), "the output is whole lines");
+    fuzzCheck(output.isEmpty() || output.endsWith('\n'), "the output ends a line");
     const QString written = QString::fromUtf8(output);
     fuzzCheck(written.toUtf8() == output, "the output is UTF-8");
-    for (const QString &group : written.split(u'\n', Qt::SkipEmptyParts)) {
-        try {
-            // As the paste reads clipboard text: every "&" stands for itself.
-            ItemXml::parse(QString(group).replace(u'&', QLatin1String("&amp;")));
-        } catch (const AppError &error) {
-            fuzzCheck(false, "every group written parses as the paste reads it", error.message() + u'\n' + group);
-        }
+    try {
+        // As the paste reads clipboard text: every "&" stands for itself. A
+        // first section name may run over line breaks, so the groups are
+        // read as one text, not line by line.
+        ItemXml::parse(QLatin1String("<Groups>") + QString(written).replace(u'&', QLatin1String("&amp;"))
+                       + QLatin1String("</Groups>"));
+    } catch (const AppError &error) {
+        fuzzCheck(false, "the groups written parse as the paste reads them", error.message() + u'\n' + written);
     }
     return 0;
 }
