@@ -8,6 +8,49 @@
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
 
+#include <QStringEncoder>
+
+namespace {
+
+// Gathers text as UTF-8 and hands it on in blocks of a fixed size, so that
+// a group's text never stands whole in memory, however many steps it holds.
+class Utf8Blocks
+{
+public:
+    explicit Utf8Blocks(const std::function<void(QByteArrayView)> &write)
+        : m_write(write), m_block(BlockSize, Qt::Uninitialized)
+    {
+    }
+
+    void add(QStringView text)
+    {
+        const qsizetype room = m_utf8.requiredSpace(text.size());
+        if (m_used + room > m_block.size()) {
+            flush();
+            if (room > m_block.size())
+                m_block.resize(room);
+        }
+        m_used = m_utf8.appendToBuffer(m_block.data() + m_used, text) - m_block.constData();
+    }
+
+    void flush()
+    {
+        if (m_used > 0)
+            m_write(QByteArrayView(m_block.constData(), m_used));
+        m_used = 0;
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 64 * 1024;
+
+    const std::function<void(QByteArrayView)> &m_write;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
+    QByteArray m_block;
+    qsizetype m_used = 0;
+};
+
+} // namespace
+
 namespace BatchConversion {
 
 void convert(const QString &text, Options options, const std::function<void(QByteArrayView)> &write)
@@ -29,13 +72,16 @@ void convert(const QString &text, Options options, const std::function<void(QByt
                         options.write ? BuildWriteStep : BuildReadStep);
 
     // Each clicked, then copied, as in the window: the copy's walk moves the
-    // selection, never a node.
+    // selection, never a node. Nothing here cancels.
+    Utf8Blocks output(write);
+    const auto add = [&output](QStringView piece) { output.add(piece); };
     ScriptTree &tree = document.tree();
     for (int row = 0; row < tree.topLevelCount(); ++row) {
         tree.selectOnly(tree.topLevel(row));
-        if (const std::optional<QString> copied = document.copySelected())
-            write((*copied + u'\n').toUtf8());
+        if (document.copySelected(add))
+            output.add(u"\n");
     }
+    output.flush();
 }
 
 } // namespace BatchConversion

@@ -3,7 +3,6 @@
 #include "base/AppError.h"
 #include "inf/InfScanner.h"
 #include "items/GridLayouts.h"
-#include "tree/ClipboardCopy.h"
 #include "tree/ClipboardPaste.h"
 
 #include <QLocale>
@@ -57,9 +56,17 @@ void ScriptDocument::convertInf(const QString &crLfText, qsizetype selectionStar
 
 std::optional<QString> ScriptDocument::copySelected()
 {
-    std::optional<QString> text;
-    runCancellable([&] { text = ClipboardCopy(m_editor, m_host).copySelected(); });
+    QString text;
+    if (!copySelected([&text](QStringView piece) { text += piece; }))
+        return std::nullopt;
     return text;
+}
+
+bool ScriptDocument::copySelected(const ClipboardCopy::Sink &sink)
+{
+    bool copied = false;
+    runCancellable([&] { copied = ClipboardCopy(m_editor, m_host).copySelected(sink); });
+    return copied;
 }
 
 void ScriptDocument::paste(const QString &clipboardText)

@@ -4,6 +4,7 @@
 #include "inf/InfScanTarget.h"
 #include "inf/InfStepTarget.h"
 #include "items/PropertyGrid.h"
+#include "tree/ClipboardCopy.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 #include "tree/StructureEdits.h"
@@ -57,8 +58,12 @@ public:
     // Converts the selected part of a CR LF text into groups and steps.
     void convertInf(const QString &crLfText, qsizetype selectionStart, qsizetype selectionLength,
                     StepBuilder builder);
-    // The selected item (a group with its children) as clipboard text, if it has one.
+    // The selected item (a group with its subtree) as clipboard text, if it has one.
     std::optional<QString> copySelected();
+    // The same text handed to the sink piece by piece as the copy takes each
+    // item; false when there is nothing to copy or the host cancels, and
+    // then whatever the sink took stands for nothing.
+    bool copySelected(const ClipboardCopy::Sink &sink);
     // Turns clipboard text of items into nodes where the paste depth flag says.
     void paste(const QString &clipboardText);
     qint8 pasteDepth() const { return m_pasteDepth; }

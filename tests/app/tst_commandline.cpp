@@ -126,18 +126,25 @@ void TestCommandLine::convertGivesTheWindowsCopies_data()
 {
     QTest::addColumn<bool>("write");
     QTest::addColumn<bool>("krx");
-    QTest::newRow("read") << false << false;
-    QTest::newRow("--write") << true << false;
-    QTest::newRow("--krx") << false << true;
-    QTest::newRow("--write --krx") << true << true;
+    QTest::addColumn<QString>("inf");
+    QTest::newRow("read") << false << false << Inf;
+    QTest::newRow("--write") << true << false << Inf;
+    QTest::newRow("--krx") << false << true << Inf;
+    QTest::newRow("--write --krx") << true << true << Inf;
+    // One group whose text runs to megabytes, written out piece by piece.
+    QString large = QStringLiteral("[gro\u00DFe]\n");
+    for (int key = 0; key < 2000; ++key)
+        large += QStringLiteral("k\u00E9y%1=v & \U0001F600 %1\n").arg(key);
+    QTest::newRow("one large section") << false << false << large;
 }
 
 void TestCommandLine::convertGivesTheWindowsCopies()
 {
     QFETCH(bool, write);
     QFETCH(bool, krx);
+    QFETCH(QString, inf);
     const QString path = m_dir.filePath(QStringLiteral("sections.inf"));
-    QVERIFY(TestFiles::write(path, Inf.toUtf8()));
+    QVERIFY(TestFiles::write(path, inf.toUtf8()));
 
     // The window: the text in the selection pane, nothing selected, the
     // button pressed, then every top-level group clicked and copied.
@@ -157,7 +164,7 @@ void TestCommandLine::convertGivesTheWindowsCopies()
         QTest::keyClick(window.TreeView1, Qt::Key_C, Qt::ControlModifier);
         copies += QApplication::clipboard()->text().toUtf8() + '\n';
     }
-    QCOMPARE(window.tree().topLevelCount(), 3);
+    QCOMPARE(window.tree().topLevelCount(), inf == Inf ? 3 : 1);
 
     QStringList arguments{"convert"};
     if (write)

@@ -185,13 +185,16 @@ void TestDeepTree::deepestTreeTakesEveryCommand()
     for (int i = 0; i < before.nodes.size(); ++i)
         QCOMPARE(pasted.nodes.at(i).node, before.nodes.at(i).node);
 
-    // A copy of the chain's top takes its one child.
+    // A copy of the chain's top takes the whole chain, each level in the SubItem of the one above.
     TreeNode *top = m_window->tree().topLevel(m_window->tree().topLevelCount() - 1);
     clickNode(top);
     pressOnTree(Qt::Key_C);
     const QString copied = QApplication::clipboard()->text();
-    QVERIFY(copied.contains(QLatin1String("<Text>L1</Text>")));
-    QVERIFY(!copied.contains(QLatin1String("<Text>L2</Text>")));
+    QCOMPARE(copied.count(QLatin1String("<Item>")), ItemNesting::DeepestItem);
+    QCOMPARE(copied.count(QLatin1String("<SubItem>")), ItemNesting::DeepestItem - 1);
+    const QString deepest = QStringLiteral("<Text>L%1</Text>").arg(ItemNesting::DeepestItem - 1);
+    QVERIFY(copied.indexOf(deepest) > copied.lastIndexOf(QLatin1String("<SubItem>")));
+    QCOMPARE(depthOf(m_window->tree().selected()), ItemNesting::DeepestItem);
 
     clickNode(top);
     {

@@ -5,11 +5,13 @@
 #include "base/AppError.h"
 #include "document/ScriptDocument.h"
 #include "items/GridLayouts.h"
+#include "items/ItemNesting.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
 #include <QtTest>
+#include <functional>
 
 namespace {
 
@@ -58,7 +60,38 @@ struct Editing : ScriptDocument::Host
         TreeNode *panel = add(nullptr, "P", group("P"));
         tree.selectOnly(add(panel, "X", step("X")));
     }
+
+    // Nodes from an outline, top to bottom: each entry's leading blanks are
+    // its level below the first entry; fill gives the node the rest of it,
+    // as its item XML (none for a node never written) unless told otherwise.
+    // The last node added.
+    using Fill = std::function<void(TreeNode *, const QString &)>;
+    TreeNode *addOutline(const QStringList &outline, const Fill &fill = {})
+    {
+        QList<TreeNode *> levels{nullptr};
+        for (const QString &entry : outline) {
+            const QString rest = entry.trimmed();
+            levels.resize(entry.size() - rest.size() + 1);
+            levels << add(levels.last(), QStringLiteral("N%1").arg(tree.count()), rest);
+            if (fill)
+                fill(levels.last(), rest);
+        }
+        return levels.last();
+    }
 };
+
+// Every node top to bottom as its level, caption and item XML: the whole
+// shape, read without recursion however deep it nests.
+QStringList nodesOf(const ScriptTree &tree)
+{
+    QStringList nodes;
+    for (const TreeNode *node : TreeWalk::nodes(tree)) {
+        nodes << QStringLiteral("%1 %2 %3")
+                     .arg(QString::number(ScriptTree::depthOf(node)), node->caption,
+                          node->payload.XML_insdie.toString());
+    }
+    return nodes;
+}
 
 } // namespace
 
@@ -73,7 +106,10 @@ private slots:
     void pasteErrors();
     void copyText_data();
     void copyText();
-    void copyWalksTheSubtreeTopToBottom();
+    void copyTakesTheWholeSubtree_data();
+    void copyTakesTheWholeSubtree();
+    void copyAndPasteGiveBackTheTree_data();
+    void copyAndPasteGiveBackTheTree();
     void copyTakesGroupTextBeforeCommittingEdits();
     void copyStopsAtUnreadableItem();
 };
@@ -279,22 +315,87 @@ void TestDocumentClipboard::copyText()
         QCOMPARE(*text, expected);
 }
 
-void TestDocumentClipboard::copyWalksTheSubtreeTopToBottom()
+void TestDocumentClipboard::copyTakesTheWholeSubtree_data()
 {
+    QTest::addColumn<QStringList>("outline"); // the copied group first
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("children with children")
+        << QStringList{group("G"), " " + group("A"), "  " + step("A1"), "  " + step("A2"), " " + step("B")}
+        << group("G", subItem({group("A", subItem({step("A1"), step("A2")})), step("B")}));
+    QTest::newRow("steps and type 3 carry their children")
+        << QStringList{group("G"), " " + step("S"), "  " + item("3", "T"), "   " + step("T1"), " " + step("B")}
+        << group("G", subItem({step("S", subItem({item("3", "T", subItem({step("T1")}))})), step("B")}));
+    QTest::newRow("never-written node's children take its place")
+        << QStringList{group("G"), " ", "  " + step("A1"), "   " + step("A11"), "  ", " " + step("B")}
+        << group("G", subItem({step("A1", subItem({step("A11")})), step("B")}));
+    QTest::newRow("nested SubItem with no item")
+        << QStringList{group("G"), " " + group("A"), "  ", " " + step("B")}
+        << group("G", subItem({group("A", "<SubItem/>"), step("B")}));
+    // Texts not in the write's own form, with children, as their DOM saves them.
+    QTest::newRow("spaced group inside")
+        << QStringList{group("G"), " <Item>\n <Text>H</Text>\n <ItemType>1</ItemType>\n</Item>", "  " + step("H1")}
+        << group("G", subItem({"<Item><Text>H</Text><ItemType>1</ItemType>" + subItem({step("H1")}) + "</Item>"}));
+    QTest::newRow("comments around the copied group")
+        << QStringList{"<!--a--><Item><ItemType>1</ItemType></Item><!--b--><!--c-->", " " + step("A"),
+                       "  " + step("A1")}
+        << "<!--a-->\n<Item><ItemType>1</ItemType>" + subItem({step("A", subItem({step("A1")}))})
+               + "</Item><!--b-->\n<!--c-->\n";
+}
+
+void TestDocumentClipboard::copyTakesTheWholeSubtree()
+{
+    QFETCH(QStringList, outline);
     Editing editing;
-    TreeNode *g = editing.add(nullptr, "G", group("G"));
-    TreeNode *a = editing.add(g, "A", group("A"));
-    TreeNode *a1 = editing.add(a, "A1", step("A1"));
-    editing.add(a, "A2", step("A2"));
-    editing.add(g, "B", step("B"));
+    TreeNode *last = editing.addOutline(outline);
+    TreeNode *g = editing.tree.topLevel(0);
     editing.tree.selectOnly(g);
 
     const std::optional<QString> text = editing.document.copySelected();
 
-    QCOMPARE(text.value_or("none"), group("G", subItem({group("A"), step("A1")})));
-    QCOMPARE(editing.tree.selected(), a1);
-    QCOMPARE(editing.tree.selectionList(), QList<TreeNode *>{a1});
-    QCOMPARE(editing.grid.field(FieldRow::Description), "A1");
+    QTEST(text.value_or("none"), "expected");
+    // The last node of the subtree in top-to-bottom order is the one left selected.
+    QCOMPARE(editing.tree.selected(), last);
+    QCOMPARE(editing.tree.selectionList(), QList<TreeNode *>{last});
+}
+
+void TestDocumentClipboard::copyAndPasteGiveBackTheTree_data()
+{
+    QTest::addColumn<QStringList>("outline"); // G a group, S a step
+
+    QTest::newRow("groups and steps at several levels")
+        << QStringList{"G", " S", " G", "  S", "  G", "   S", "  S", " S", " G", "  G"};
+    QTest::newRow("steps holding steps") << QStringList{"G", " S", "  S", "   S", "  S", " S"};
+    QStringList chain;
+    for (int level = 0; level < ItemNesting::DeepestItem - 1; ++level)
+        chain << QString(level, u' ') + "G";
+    chain << QString(ItemNesting::DeepestItem - 1, u' ') + "S";
+    QTest::newRow("1,000 levels") << chain;
+}
+
+void TestDocumentClipboard::copyAndPasteGiveBackTheTree()
+{
+    QFETCH(QStringList, outline);
+    Editing original;
+    // Items as the write makes them, each named apart, with an "&" to carry.
+    original.addOutline(outline, [&original](TreeNode *node, const QString &kind) {
+        const QString name = kind + QString::number(original.tree.count()) + " & co";
+        PropertyGrid grid;
+        GridLayouts::applyKindLayout(grid, kind == "G" ? ItemKind::Group : ItemKind::Step);
+        grid.setField(FieldRow::Text, name);
+        grid.setField(FieldRow::Description, name);
+        original.editor.writeGridInto(node, grid);
+    });
+    original.tree.selectOnly(original.tree.topLevel(0));
+    const std::optional<QString> text = original.document.copySelected();
+    QVERIFY(text);
+
+    Editing pasted;
+    pasted.document.paste(*text);
+
+    const QStringList nodes = nodesOf(original.tree);
+    QCOMPARE(nodes.size(), outline.size());
+    QCOMPARE(nodesOf(pasted.tree), nodes);
 }
 
 void TestDocumentClipboard::copyTakesGroupTextBeforeCommittingEdits()

@@ -83,11 +83,12 @@ struct Window
     }
 };
 
-QStringList itemsOf(const TreeNode *parent)
+// The node's item and those of its whole subtree, top to bottom.
+QStringList itemsOf(const ScriptTree &tree, const TreeNode *top)
 {
-    QStringList items{parent->payload.XML_insdie.toString()};
-    for (int row = 0; row < parent->childCount(); ++row)
-        items << parent->child(row)->payload.XML_insdie.toString();
+    QStringList items;
+    for (const TreeNode *node = top; node && node->isInSubtreeOf(top); node = tree.next(node))
+        items << node->payload.XML_insdie.toString();
     return items;
 }
 
@@ -123,8 +124,11 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     window.addStep(true, "read A", "Tom & Jerry");
     window.addStep(false, "read B", "plain");
     window.addStep(false, "read C", "");
+    window.addGroup("Inner");
+    window.addStep(true, "read D", "d");
+    window.addStep(false, "read E", "e");
     TreeNode *section = TreeWalk::find(tree, "SectionA");
-    const QStringList originals = itemsOf(section);
+    const QStringList originals = itemsOf(tree, section);
 
     window.select(section);
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_C));
@@ -133,19 +137,22 @@ void TestClipboard::copiedGroupPastesElsewhereUnchanged()
     QVERIFY(copied.contains("<Content>Tom & Jerry</Content>"));
     QVERIFY(copied.contains("['&var:file_name']"));
     QVERIFY(!copied.contains("&amp;"));
-    QCOMPARE(copied.count("<Item>"), 4);
-    QCOMPARE(tree.selected(), section->child(2));
+    QCOMPARE(copied.count("<Item>"), 7);
+    TreeNode *lastCopied = section->child(3)->child(1);
+    QCOMPARE(tree.selected(), lastCopied);
 
     window.select(TreeWalk::find(tree, "X"));
     QVERIFY(window.press(window.form.TreeView1, Qt::Key_V));
 
-    QCOMPARE(shapeOf(tree), "Panel(X,SectionA(read A,read B,read C)),SectionA(read A,read B,read C)");
+    const QString sectionShape = "SectionA(read A,read B,read C,Inner(read D,read E))";
+    QCOMPARE(shapeOf(tree), "Panel(X," + sectionShape + ")," + sectionShape);
     const TreeNode *pasted = tree.topLevel(0)->child(1);
-    QCOMPARE(itemsOf(pasted), originals);
-    QCOMPARE(tree.selected(), pasted->child(2));
-    QCOMPARE(window.form.grid().field(FieldRow::Description), "read C");
+    QCOMPARE(itemsOf(tree, pasted), originals);
+    const TreeNode *lastPasted = pasted->child(3)->child(1);
+    QCOMPARE(tree.selected(), lastPasted);
+    QCOMPARE(window.form.grid().field(FieldRow::Description), "read E");
     // the view follows the selection once the command ends
-    QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), pasted->child(2));
+    QCOMPARE(ScriptTreeModel::nodeOf(window.form.TreeView1->currentIndex()), lastPasted);
 }
 
 void TestClipboard::nestedPasteThroughTheWindow()

@@ -1399,10 +1399,12 @@ Expected RandomWalk::copy(const Snapshot &before)
     if (node && !node->payload.XML_insdie.isEmpty()) {
         items << node->payload.XML_insdie.toString();
         if (itemType(items.first()).contains('1')) {
-            for (int taken = 0; taken < node->childCount(); ++taken) {
-                last = m_form.tree().next(last);
-                if (!last->payload.XML_insdie.isEmpty())
-                    items << last->payload.XML_insdie.toString();
+            // The group's whole subtree, top to bottom.
+            for (TreeNode *taken = m_form.tree().next(node); taken && taken->isInSubtreeOf(node);
+                 taken = m_form.tree().next(taken)) {
+                last = taken;
+                if (!taken->payload.XML_insdie.isEmpty())
+                    items << taken->payload.XML_insdie.toString();
             }
         }
     }
