@@ -3,38 +3,13 @@
 #include "base/AppError.h"
 #include "items/ItemNesting.h"
 #include "items/ItemXml.h"
+#include "items/XmlNames.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
-
-// The characters of names read straight: which may start a name, and which
-// may stand in one. Looked up, as names make up much of an item's text.
-enum NameCharacter : unsigned char { NotInName, InName, StartsName };
-
-constexpr std::array<unsigned char, 128> NameCharacters = [] {
-    std::array<unsigned char, 128> table{};
-    for (char16_t u = 0; u < table.size(); ++u) {
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_')
-            table[u] = StartsName;
-        else if ((u >= u'0' && u <= u'9') || u == u'.' || u == u'-')
-            table[u] = InName;
-    }
-    return table;
-}();
-
-bool isNameStart(char16_t u)
-{
-    return u < NameCharacters.size() && NameCharacters[u] == StartsName;
-}
-
-bool isNameChar(char16_t u)
-{
-    return u < NameCharacters.size() && NameCharacters[u] != NotInName;
-}
 
 // The parse drops a text of spaces alone, any of Unicode's spaces.
 bool isBlank(QStringView text)
@@ -147,9 +122,9 @@ private:
         const qsizetype start = m_at;
         const char16_t *const text = m_text.utf16();
         const qsizetype size = m_text.size();
-        if (m_at < size && isNameStart(text[m_at])) {
+        if (m_at < size && XmlNames::isNameStart(text[m_at])) {
             ++m_at;
-            while (m_at < size && isNameChar(text[m_at]))
+            while (m_at < size && XmlNames::isNameChar(text[m_at]))
                 ++m_at;
         }
         return m_at - start > LongestName ? QStringView() : m_text.mid(start, m_at - start);

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "items/ItemNesting.h"
+#include "items/XmlAttributes.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -36,7 +37,7 @@ QDomDocument parse(const QString &text)
     QStringView source(text);
     if (source.startsWith(QChar(0xFEFF)))
         source = source.mid(1);
-    const QString content = source.toString();
+    const QString content = XmlAttributes::blanked(source.toString());
     refuseDeepNesting(content);
     QDomDocument document;
     QString reason;
