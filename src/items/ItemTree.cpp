@@ -1,6 +1,7 @@
 #include "items/ItemTree.h"
 
 #include "base/AppError.h"
+#include "base/Progress.h"
 #include "items/ItemNesting.h"
 #include "items/ItemXml.h"
 #include "items/XmlNames.h"
@@ -78,8 +79,8 @@ QString withEscapedAmpersands(QStringView text)
 class ItemTree::StraightReader
 {
 public:
-    explicit StraightReader(ItemTree &tree)
-        : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands)
+    StraightReader(ItemTree &tree, Progress *progress)
+        : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands), m_progress(progress)
     {
     }
 
@@ -104,6 +105,8 @@ public:
             }
             if (m_open.empty() && m_at < m_text.size())
                 return false;
+            if (m_at >= m_reportAt)
+                report();
         }
         return m_open.empty() && !m_tree.m_elements.empty();
     }
@@ -115,6 +118,13 @@ private:
         int lastChild = -1;
         bool holdsText = false;
     };
+
+    void report()
+    {
+        if (m_progress)
+            m_progress->advance(m_at, m_text.size());
+        m_reportAt = m_at + ItemXml::ReportEvery;
+    }
 
     // Empty when there is no name the parse would take.
     QStringView readName()
@@ -202,15 +212,22 @@ private:
         const qsizetype size = m_text.size();
         // Below "@": the characters the write escapes or cannot carry, and the "<" that ends the text.
         constexpr quint64 Marked = 0xFFFFFFFFull | (1ull << u'&') | (1ull << u'<') | (1ull << u'>');
-        for (; m_at < size; ++m_at) {
-            const char16_t c = text[m_at];
-            // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
-            if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
-                continue;
-            if (c == u'<')
-                break;
-            unusual = true;
-            escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
+        // A text may be most of the clipboard: it reports as it goes.
+        for (bool ended = false; !ended;) {
+            const qsizetype stop = qMin(size, m_reportAt);
+            for (; m_at < stop; ++m_at) {
+                const char16_t c = text[m_at];
+                // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
+                if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
+                    continue;
+                if (c == u'<')
+                    break;
+                unusual = true;
+                escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
+            }
+            ended = m_at < stop || m_at == size;
+            if (!ended)
+                report();
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
         // An element after the text is mixed content.
@@ -240,18 +257,20 @@ private:
     ItemTree &m_tree;
     QStringView m_text;
     const bool m_literalAmpersands;
+    Progress *const m_progress;
     qsizetype m_at = 0;
+    qsizetype m_reportAt = ItemXml::ReportEvery;
     // Room for an item's depth without taking memory for it.
     QVarLengthArray<Open, 16> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts)
+ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts, Progress *progress)
 {
     ItemTree tree;
     tree.m_source = text;
     tree.m_texts = texts;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
-    tree.m_readStraight = StraightReader(tree).read();
+    tree.m_readStraight = StraightReader(tree, progress).read();
     if (tree.m_readStraight)
         return tree;
     tree.m_elements = {};
@@ -259,7 +278,7 @@ ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts)
         tree.m_source = withEscapedAmpersands(text);
         tree.m_literalAmpersands = false;
     }
-    tree.m_dom = ItemXml::parse(tree.m_source);
+    tree.m_dom = ItemXml::parse(tree.m_source, progress);
     tree.readDom();
     return tree;
 }
