@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -23,31 +24,35 @@ bool isBlank(QStringView text)
 // The parse refuses longer names.
 constexpr qsizetype LongestName = 4096;
 
-// The text of an escaped run, or nullopt for any escape the item write does not make.
+// The text of an escaped run, or nullopt for any escape the item write does
+// not make. Character by character into room of the run's size: a text may
+// be all escapes, and a call for each would cost more than the rest.
 std::optional<QString> unescaped(QStringView run)
 {
-    static const struct
+    static constexpr struct
     {
-        QLatin1String escape;
-        QChar character;
-    } Escapes[] = {{QLatin1String("&lt;"), u'<'},
-                   {QLatin1String("&amp;"), u'&'},
-                   {QLatin1String("&gt;"), u'>'},
-                   {QLatin1String("&#xd;"), u'\r'}};
-    QString text;
-    text.reserve(run.size());
-    qsizetype plainFrom = 0;
-    for (qsizetype at = run.indexOf(u'&'); at >= 0; at = run.indexOf(u'&', plainFrom)) {
-        const QStringView rest = run.mid(at);
+        std::u16string_view escape;
+        char16_t character;
+    } Escapes[] = {{u"&lt;", u'<'}, {u"&amp;", u'&'}, {u"&gt;", u'>'}, {u"&#xd;", u'\r'}};
+    QString text(run.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const char16_t *at = run.utf16();
+    const char16_t *const end = at + run.size();
+    while (at < end) {
+        if (*at != u'&') {
+            *out++ = *at++;
+            continue;
+        }
+        const std::u16string_view rest(at, size_t(end - at));
         const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
-                                          [rest](const auto &e) { return rest.startsWith(e.escape); });
+                                          [rest](const auto &e) { return rest.substr(0, e.escape.size()) == e.escape; });
         if (escape == std::end(Escapes))
             return std::nullopt;
-        text += run.mid(plainFrom, at - plainFrom);
-        text += escape->character;
-        plainFrom = at + escape->escape.size();
+        *out++ = escape->character;
+        at += escape->escape.size();
     }
-    text += run.mid(plainFrom);
+    text.truncate(out - begin);
     return text;
 }
 
