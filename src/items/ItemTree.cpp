@@ -1,40 +1,17 @@
 #include "items/ItemTree.h"
 
 #include "base/AppError.h"
+#include "base/Progress.h"
 #include "items/ItemNesting.h"
 #include "items/ItemXml.h"
+#include "items/XmlNames.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
-#include <array>
 #include <limits>
+#include <string_view>
 
 namespace {
-
-// The characters of names read straight: which may start a name, and which
-// may stand in one. Looked up, as names make up much of an item's text.
-enum NameCharacter : unsigned char { NotInName, InName, StartsName };
-
-constexpr std::array<unsigned char, 128> NameCharacters = [] {
-    std::array<unsigned char, 128> table{};
-    for (char16_t u = 0; u < table.size(); ++u) {
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || u == u'_')
-            table[u] = StartsName;
-        else if ((u >= u'0' && u <= u'9') || u == u'.' || u == u'-')
-            table[u] = InName;
-    }
-    return table;
-}();
-
-bool isNameStart(char16_t u)
-{
-    return u < NameCharacters.size() && NameCharacters[u] == StartsName;
-}
-
-bool isNameChar(char16_t u)
-{
-    return u < NameCharacters.size() && NameCharacters[u] != NotInName;
-}
 
 // The parse drops a text of spaces alone, any of Unicode's spaces.
 bool isBlank(QStringView text)
@@ -47,31 +24,35 @@ bool isBlank(QStringView text)
 // The parse refuses longer names.
 constexpr qsizetype LongestName = 4096;
 
-// The text of an escaped run, or nullopt for any escape the item write does not make.
+// The text of an escaped run, or nullopt for any escape the item write does
+// not make. Character by character into room of the run's size: a text may
+// be all escapes, and a call for each would cost more than the rest.
 std::optional<QString> unescaped(QStringView run)
 {
-    static const struct
+    static constexpr struct
     {
-        QLatin1String escape;
-        QChar character;
-    } Escapes[] = {{QLatin1String("&lt;"), u'<'},
-                   {QLatin1String("&amp;"), u'&'},
-                   {QLatin1String("&gt;"), u'>'},
-                   {QLatin1String("&#xd;"), u'\r'}};
-    QString text;
-    text.reserve(run.size());
-    qsizetype plainFrom = 0;
-    for (qsizetype at = run.indexOf(u'&'); at >= 0; at = run.indexOf(u'&', plainFrom)) {
-        const QStringView rest = run.mid(at);
+        std::u16string_view escape;
+        char16_t character;
+    } Escapes[] = {{u"&lt;", u'<'}, {u"&amp;", u'&'}, {u"&gt;", u'>'}, {u"&#xd;", u'\r'}};
+    QString text(run.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const char16_t *at = run.utf16();
+    const char16_t *const end = at + run.size();
+    while (at < end) {
+        if (*at != u'&') {
+            *out++ = *at++;
+            continue;
+        }
+        const std::u16string_view rest(at, size_t(end - at));
         const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
-                                          [rest](const auto &e) { return rest.startsWith(e.escape); });
+                                          [rest](const auto &e) { return rest.substr(0, e.escape.size()) == e.escape; });
         if (escape == std::end(Escapes))
             return std::nullopt;
-        text += run.mid(plainFrom, at - plainFrom);
-        text += escape->character;
-        plainFrom = at + escape->escape.size();
+        *out++ = escape->character;
+        at += escape->escape.size();
     }
-    text += run.mid(plainFrom);
+    text.truncate(out - begin);
     return text;
 }
 
@@ -103,8 +84,8 @@ QString withEscapedAmpersands(QStringView text)
 class ItemTree::StraightReader
 {
 public:
-    explicit StraightReader(ItemTree &tree)
-        : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands)
+    StraightReader(ItemTree &tree, Progress *progress)
+        : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands), m_progress(progress)
     {
     }
 
@@ -129,6 +110,8 @@ public:
             }
             if (m_open.empty() && m_at < m_text.size())
                 return false;
+            if (m_at >= m_reportAt)
+                report();
         }
         return m_open.empty() && !m_tree.m_elements.empty();
     }
@@ -141,15 +124,22 @@ private:
         bool holdsText = false;
     };
 
+    void report()
+    {
+        if (m_progress)
+            m_progress->advance(m_at, m_text.size());
+        m_reportAt = m_at + ItemXml::ReportEvery;
+    }
+
     // Empty when there is no name the parse would take.
     QStringView readName()
     {
         const qsizetype start = m_at;
         const char16_t *const text = m_text.utf16();
         const qsizetype size = m_text.size();
-        if (m_at < size && isNameStart(text[m_at])) {
+        if (m_at < size && XmlNames::isNameStart(text[m_at])) {
             ++m_at;
-            while (m_at < size && isNameChar(text[m_at]))
+            while (m_at < size && XmlNames::isNameChar(text[m_at]))
                 ++m_at;
         }
         return m_at - start > LongestName ? QStringView() : m_text.mid(start, m_at - start);
@@ -227,15 +217,22 @@ private:
         const qsizetype size = m_text.size();
         // Below "@": the characters the write escapes or cannot carry, and the "<" that ends the text.
         constexpr quint64 Marked = 0xFFFFFFFFull | (1ull << u'&') | (1ull << u'<') | (1ull << u'>');
-        for (; m_at < size; ++m_at) {
-            const char16_t c = text[m_at];
-            // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
-            if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
-                continue;
-            if (c == u'<')
-                break;
-            unusual = true;
-            escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
+        // A text may be most of the clipboard: it reports as it goes.
+        for (bool ended = false; !ended;) {
+            const qsizetype stop = qMin(size, m_reportAt);
+            for (; m_at < stop; ++m_at) {
+                const char16_t c = text[m_at];
+                // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
+                if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
+                    continue;
+                if (c == u'<')
+                    break;
+                unusual = true;
+                escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
+            }
+            ended = m_at < stop || m_at == size;
+            if (!ended)
+                report();
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
         // An element after the text is mixed content.
@@ -265,18 +262,20 @@ private:
     ItemTree &m_tree;
     QStringView m_text;
     const bool m_literalAmpersands;
+    Progress *const m_progress;
     qsizetype m_at = 0;
+    qsizetype m_reportAt = ItemXml::ReportEvery;
     // Room for an item's depth without taking memory for it.
     QVarLengthArray<Open, 16> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts)
+ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts, Progress *progress)
 {
     ItemTree tree;
     tree.m_source = text;
     tree.m_texts = texts;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
-    tree.m_readStraight = StraightReader(tree).read();
+    tree.m_readStraight = StraightReader(tree, progress).read();
     if (tree.m_readStraight)
         return tree;
     tree.m_elements = {};
@@ -284,7 +283,7 @@ ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts)
         tree.m_source = withEscapedAmpersands(text);
         tree.m_literalAmpersands = false;
     }
-    tree.m_dom = ItemXml::parse(tree.m_source);
+    tree.m_dom = ItemXml::parse(tree.m_source, progress);
     tree.readDom();
     return tree;
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+class Progress;
+
 // Item XML read into a light tree of elements and texts: the one reading the
 // load, the icon rule, the copy and the paste go through. Text in the form
 // the item write produces is read straight: the tree keeps where each element
@@ -33,8 +35,10 @@ public:
     ItemTree(ItemTree &&) = default;
     ItemTree &operator=(ItemTree &&) = default;
 
-    // Throws AppError as ItemXml::parse does.
-    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Texts texts = Texts::Own);
+    // Throws AppError as ItemXml::parse does. A long text tells the progress
+    // how far its reading has come, which may throw CommandCancelled.
+    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Texts texts = Texts::Own,
+                          Progress *progress = nullptr);
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments

@@ -1,7 +1,9 @@
 #include "items/ItemXml.h"
 
 #include "base/AppError.h"
+#include "base/Progress.h"
 #include "items/ItemNesting.h"
+#include "items/XmlAttributes.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -14,30 +16,43 @@ namespace {
 // The DOM parses, frees and saves nested elements by recursion, and parses
 // them in time that grows with the square of their depth: deeper text is
 // refused before the DOM sees it. A malformed text is left to the DOM's own
-// error.
-void refuseDeepNesting(const QString &source)
+// error. The text is read in pieces, and the progress told after each.
+void refuseDeepNesting(const QString &source, Progress *progress)
 {
-    QXmlStreamReader reader(source);
+    QXmlStreamReader reader;
     reader.setNamespaceProcessing(false);
+    qsizetype given = 0;
     int depth = 0;
-    while (!reader.atEnd()) {
+    for (;;) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > ItemNesting::DeepestElement)
             throw AppError(ItemNesting::tooDeepXml());
         if (token == QXmlStreamReader::EndElement)
             --depth;
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && given < source.size()) {
+            if (given > 0 && progress)
+                progress->advance(given, source.size());
+            qsizetype piece = qMin(ReportEvery, source.size() - given);
+            // Never between the halves of a surrogate pair, which would read as two other characters.
+            if (given + piece < source.size() && source.at(given + piece - 1).isHighSurrogate())
+                ++piece;
+            reader.addData(source.mid(given, piece));
+            given += piece;
+        } else if (reader.atEnd()) {
+            return;
+        }
     }
 }
 
 } // namespace
 
-QDomDocument parse(const QString &text)
+QDomDocument parse(const QString &text, Progress *progress)
 {
     QStringView source(text);
     if (source.startsWith(QChar(0xFEFF)))
         source = source.mid(1);
-    const QString content = source.toString();
-    refuseDeepNesting(content);
+    const QString content = XmlAttributes::blanked(source.toString());
+    refuseDeepNesting(content, progress);
     QDomDocument document;
     QString reason;
     int line = 0;

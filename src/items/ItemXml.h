@@ -6,13 +6,20 @@
 #include <QStringView>
 #include <algorithm>
 
+class Progress;
+
 // The one set of rules by which item XML is parsed, read and written.
 namespace ItemXml {
 
 // Parses item XML: a leading byte-order mark is dropped, any declared encoding
 // is accepted, white-space-only text is not kept. Malformed text throws an
 // AppError naming the reason, the line and the start of the offending text.
-QDomDocument parse(const QString &text);
+// A long text tells the progress how many of its characters have been
+// looked at, which may throw CommandCancelled.
+QDomDocument parse(const QString &text, Progress *progress = nullptr);
+
+// How many characters of a text a reading takes between two reports.
+constexpr qsizetype ReportEvery = 1 << 16;
 
 // A node's XML text, without declaration or added white space.
 QString toText(const QDomNode &node);

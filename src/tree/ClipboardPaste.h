@@ -18,7 +18,8 @@ public:
     // Moves the selected node one level out (the tree's outdent command).
     using Outdent = std::function<void()>;
 
-    // The paste tells the progress how many of its items it has added.
+    // The paste tells the progress how many characters of its text it has
+    // read, then how many of its items it has added.
     ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, Progress &progress);
 
     // Escapes the raw "&" of the clipboard text and pastes it. Empty text

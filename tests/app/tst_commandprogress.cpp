@@ -3,6 +3,7 @@
 // window as it was before the command.
 #include "GridCells.h"
 #include "GridTyping.h"
+#include "ItemTexts.h"
 #include "ModalAnswer.h"
 #include "TreeState.h"
 #include "TreeWalk.h"
@@ -39,6 +40,13 @@ QString manyLines()
     return text;
 }
 
+// One step whose Text fills a megabyte: its reading alone reports some
+// sixteen times before the step is added.
+QString oneLargeStep()
+{
+    return ItemTexts::step(QString(1 << 20, QLatin1Char('x')));
+}
+
 enum class Command { Convert, Paste, Copy };
 
 // What the dialog was like when Cancel was clicked.
@@ -64,6 +72,7 @@ private slots:
     void cancelLeavesNoTrace_data();
     void cancelLeavesNoTrace();
     void uncancelledCommandRunsToItsEnd();
+    void pasteShowsProgressWhileItsTextIsRead();
     void boxOfTheCommandStaysTheOneToAnswer();
 
 private:
@@ -117,7 +126,8 @@ void TestCommandProgress::cancelLeavesNoTrace_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("inf");
+    // The INF text converted; the clipboard text pasted (null: a copy of the first group).
+    QTest::addColumn<QString>("text");
 
     const QString converting = "Converting the INF text...";
     QTest::newRow("conversion, first line") << Command::Convert << 1 << converting << LongerInf;
@@ -126,6 +136,7 @@ void TestCommandProgress::cancelLeavesNoTrace_data()
         << Command::Convert << 100 << converting << manyLines();
     QTest::newRow("paste, first item") << Command::Paste << 1 << "Pasting the items..." << QString();
     QTest::newRow("paste, last item") << Command::Paste << 3 << "Pasting the items..." << QString();
+    QTest::newRow("paste, while its text is read") << Command::Paste << 1 << "Pasting the items..." << oneLargeStep();
     QTest::newRow("copy, last node") << Command::Copy << 2 << "Copying the items..." << QString();
 }
 
@@ -134,7 +145,7 @@ void TestCommandProgress::cancelLeavesNoTrace()
     QFETCH(Command, command);
     QFETCH(int, cancelAt);
     QFETCH(QString, label);
-    QFETCH(QString, inf);
+    QFETCH(QString, text);
 
     MessageBoxAnswers boxes;
     m_window->Memo_temp_area->setPlainText(Inf);
@@ -143,9 +154,11 @@ void TestCommandProgress::cancelLeavesNoTrace()
     const QString copied = QStringLiteral("held before the command");
     QApplication::clipboard()->setText(copied);
     clickNode(find("first"));
-    if (command == Command::Paste) {
+    if (command == Command::Paste && text.isNull()) {
         pressOnTree(Qt::Key_C);
         clickNode(find("first"));
+    } else if (command == Command::Paste) {
+        QApplication::clipboard()->setText(text);
     }
     // An edit typed into the grid and not yet stored in the node.
     QVERIFY(GridTyping::type(m_window->StringGrid1, PropertyGrid::ValueColumn, FieldRow::Description, "typed"));
@@ -158,7 +171,7 @@ void TestCommandProgress::cancelLeavesNoTrace()
     cancelAtReport(cancelAt);
     switch (command) {
     case Command::Convert:
-        m_window->Memo_temp_area->setPlainText(inf);
+        m_window->Memo_temp_area->setPlainText(text);
         QTest::mouseClick(m_window->Button1, Qt::LeftButton);
         break;
     case Command::Paste:
@@ -199,6 +212,30 @@ void TestCommandProgress::uncancelledCommandRunsToItsEnd()
     QTest::mouseClick(m_window->Button1, Qt::LeftButton);
     QCOMPARE(reports, 7);
     QCOMPARE(outline(), QStringLiteral("third(third:d third:e third:f) fourth(fourth:g fourth:h)"));
+    QVERIFY(!m_window->findChild<QProgressDialog *>());
+}
+
+void TestCommandProgress::pasteShowsProgressWhileItsTextIsRead()
+{
+    QApplication::clipboard()->setText(oneLargeStep());
+    struct Report
+    {
+        int nodes;
+        bool shown;
+    };
+    QList<Report> reports;
+    m_window->commandProgress().setReportWatcher([&](QProgressDialog &dialog, qint64 report) {
+        reports << Report{m_window->tree().count(), dialog.isVisible()};
+        // Past the dialog's half second, which it then shows at its next report.
+        if (report == 1)
+            QTest::qSleep(600);
+    });
+    pressOnTree(Qt::Key_V);
+    QVERIFY(reports.size() > 2);
+    QCOMPARE(reports.at(1).nodes, 0);
+    QVERIFY(reports.at(1).shown);
+    QCOMPARE(reports.last().nodes, 1);
+    QCOMPARE(m_window->grid().field(FieldRow::Text), QString(1 << 20, QLatin1Char('x')));
     QVERIFY(!m_window->findChild<QProgressDialog *>());
 }
 

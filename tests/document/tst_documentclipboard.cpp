@@ -104,6 +104,8 @@ private slots:
     void pasteNormalisesEachItem();
     void pasteErrors_data();
     void pasteErrors();
+    void pasteIgnoresAttributes_data();
+    void pasteIgnoresAttributes();
     void copyText_data();
     void copyText();
     void copyTakesTheWholeSubtree_data();
@@ -247,6 +249,87 @@ void TestDocumentClipboard::pasteErrors()
     QCOMPARE(TreeWalk::find(editing.tree, "X")->payload.XML_insdie.toString(), step("X"));
     if (!lastNodeXml.isNull())
         QCOMPARE(editing.tree.nodeAt(editing.tree.count() - 1)->payload.XML_insdie.toString(), lastNodeXml);
+}
+
+namespace {
+
+// Every node top to bottom: caption, picture, item XML.
+QStringList nodesOf(const ScriptTree &tree)
+{
+    QStringList nodes;
+    for (int at = 0; at < tree.count(); ++at) {
+        const TreeNode *node = tree.nodeAt(at);
+        nodes << QString("%1 %2 %3").arg(node->caption).arg(node->imageIndex).arg(node->payload.XML_insdie.toString());
+    }
+    return nodes;
+}
+
+// The paste's nodes, or its error after the nodes added before it.
+QStringList pasted(const QString &text)
+{
+    Editing editing;
+    editing.addPanel();
+    QStringList result;
+    try {
+        editing.document.paste(text);
+    } catch (const AppError &error) {
+        result << error.message();
+    }
+    return nodesOf(editing.tree) + result;
+}
+
+} // namespace
+
+void TestDocumentClipboard::pasteIgnoresAttributes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("withoutAttributes"); // null: an error, the same as before
+    QTest::addColumn<QString>("error");
+
+    const QString steps = subItem({step("S1", "<Parameter><i3 n=\"3\"><Content c='x'>c</Content></i3></Parameter>"),
+                                   "<Item z=\"&lt;&#65;&#x42;&amp;&quot;&apos;&gt;\"><Text>S2</Text>"
+                                   "<ItemType\n\tt = \"2\"\r\n>2</ItemType></Item>"});
+    QTest::newRow("on items, fields and slots")
+        << "<Item kind=\"1\" a='&'><Text x=\"\">G</Text><ItemType>1</ItemType><Skip s=\"2\"/>" + steps + "</Item>"
+        << "<Item><Text>G</Text><ItemType>1</ItemType><Skip/>"
+               + subItem({step("S1", "<Parameter><i3><Content>c</Content></i3></Parameter>"),
+                          "<Item><Text>S2</Text><ItemType>2</ItemType></Item>"})
+               + "</Item>"
+        << QString();
+    QString many = "<Item";
+    for (int i = 0; i < 2000; ++i)
+        many += QString(" a%1=\"%1\"").arg(i);
+    QTest::newRow("many on one item") << many + ">" + step("S").mid(6) << step("S") << QString();
+    QTest::newRow("on a container") << "<Steps v=\"1\">" + subItem({step("B")}) + "</Steps>"
+                                    << "<Steps>" + subItem({step("B")}) + "</Steps>" << QString();
+    QTest::newRow("through the DOM") << "<?xml version=\"1.0\"?><!-- c -->\n<Item k=\"v\"><Text>A</Text></Item>"
+                                     << "<?xml version=\"1.0\"?><!-- c -->\n<Item><Text>A</Text></Item>" << QString();
+    QTest::newRow("twice the same") << many + " a7=\"again\">" + step("S").mid(6) << QString()
+                                    << "XML error: Attribute 'a7' redefined. at line 1: "
+                                       "><Text>S</Text><Description>S</Descripti";
+    QTest::newRow("value without quotes") << "<Item a=1><Text>t</Text></Item>" << QString()
+                                          << "XML error: Expected ''' or '\"', but got '[0-9]'. at line 1: "
+                                             "1><Text>t</Text></Item>";
+    QTest::newRow("markup in a value") << "<Item>\n<Text a=\"<\">t</Text></Item>" << QString()
+                                       << "XML error: Unexpected '<'. at line 2: <\">t</Text></Item>";
+    QTest::newRow("no space between") << "<Item a=\"1\"b=\"2\"><Text>t</Text></Item>" << QString()
+                                      << "XML error: Expected '>' or '/', but got '[a-zA-Z]'. at line 1: "
+                                         "b=\"2\"><Text>t</Text></Item>";
+}
+
+void TestDocumentClipboard::pasteIgnoresAttributes()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, withoutAttributes);
+    QFETCH(QString, error);
+    const QStringList result = pasted(text);
+    if (withoutAttributes.isNull()) {
+        QCOMPARE(result.mid(0, 2), pasted(step("none")).mid(0, 2));
+        QCOMPARE(result.size(), 3);
+        QCOMPARE(result.last(), error);
+    } else {
+        QCOMPARE(result, pasted(withoutAttributes));
+    }
 }
 
 void TestDocumentClipboard::copyText_data()

@@ -126,7 +126,7 @@ void TestItemTree::writtenItemsAreReadStraight()
 void TestItemTree::fuzzSeedsAgree()
 {
     int seeds = 0;
-    for (const char *target : {"item_codec", "clipboard_paste"}) {
+    for (const char *target : {"item_codec", "clipboard_paste", "clipboard_paste_deep"}) {
         QDir folder(QStringLiteral(FUZZ_CORPUS_DIR "/") + QLatin1String(target));
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
             QFile input(file.filePath());

@@ -1,5 +1,7 @@
 #include "items/gui/StringGridModel.h"
 
+#include "base/gui/ShownText.h"
+
 #include <QColor>
 
 namespace {
@@ -27,6 +29,7 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return ShownText::of(m_grid.cell(index.column(), index.row()));
     case Qt::EditRole:
         return m_grid.cell(index.column(), index.row());
     case Qt::BackgroundRole:

@@ -1,6 +1,7 @@
 #include "tree/gui/ScriptTreeModel.h"
 
 #include "base/gui/ImageList.h"
+#include "base/gui/ShownText.h"
 #include "tree/ScriptTree.h"
 
 ScriptTreeModel::ScriptTreeModel(ScriptTree &tree, QObject *parent)
@@ -62,6 +63,7 @@ QVariant ScriptTreeModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        return ShownText::of(node->caption);
     case Qt::EditRole:
         return node->caption;
     case Qt::DecorationRole:
