@@ -80,15 +80,15 @@ struct Editing : ScriptDocument::Host
     }
 };
 
-// Every node top to bottom as its level, caption and item XML: the whole
-// shape, read without recursion however deep it nests.
+// Every node top to bottom as its level, caption, picture and item XML: the
+// whole shape, read without recursion however deep it nests.
 QStringList nodesOf(const ScriptTree &tree)
 {
     QStringList nodes;
     for (const TreeNode *node : TreeWalk::nodes(tree)) {
-        nodes << QStringLiteral("%1 %2 %3")
+        nodes << QStringLiteral("%1 %2 %3 %4")
                      .arg(QString::number(ScriptTree::depthOf(node)), node->caption,
-                          node->payload.XML_insdie.toString());
+                          QString::number(node->imageIndex), node->payload.XML_insdie.toString());
     }
     return nodes;
 }
@@ -252,17 +252,6 @@ void TestDocumentClipboard::pasteErrors()
 }
 
 namespace {
-
-// Every node top to bottom: caption, picture, item XML.
-QStringList nodesOf(const ScriptTree &tree)
-{
-    QStringList nodes;
-    for (int at = 0; at < tree.count(); ++at) {
-        const TreeNode *node = tree.nodeAt(at);
-        nodes << QString("%1 %2 %3").arg(node->caption).arg(node->imageIndex).arg(node->payload.XML_insdie.toString());
-    }
-    return nodes;
-}
 
 // The paste's nodes, or its error after the nodes added before it.
 QStringList pasted(const QString &text)
