@@ -5,6 +5,7 @@
 // time(2S)/time(S) near 2 for every shape.
 //
 //   bench_pastetext [--mb 1,2] [--cap SECONDS] [SHAPE...]
+#include "WindowTiming.h"
 #include "app/gui/Unit_velbrook.h"
 #include "tree/ScriptTree.h"
 #include "tree/gui/ScriptTreeView.h"
@@ -136,15 +137,6 @@ private:
     QString m_text;
 };
 
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    QApplication::processEvents();
-    return timer.nsecsElapsed() / 1e9;
-}
-
 struct Times
 {
     double paste = std::numeric_limits<double>::infinity();
@@ -166,7 +158,7 @@ Times pasteOnce(const QString &text)
     QApplication::processEvents();
     BoxAnswer box;
     Times times;
-    times.paste = timed([&] { form.action(QStringLiteral("Action_paste_form_testScrip"))->trigger(); });
+    times.paste = timedInWindow([&] { form.action(QStringLiteral("Action_paste_form_testScrip"))->trigger(); });
     if (!box.text().isEmpty())
         std::fprintf(stderr, "the paste said: %s\n", qPrintable(box.text().left(120)));
     if (form.tree().topLevelCount() < 2)
@@ -174,7 +166,7 @@ Times pasteOnce(const QString &text)
     TreeNode *pasted = form.tree().topLevel(1);
     form.runHandler([&] { form.tree().selectOnly(form.tree().topLevel(0)); });
     QApplication::processEvents();
-    times.select = timed([&] { form.runHandler([&] { form.tree().selectOnly(pasted); }); });
+    times.select = timedInWindow([&] { form.runHandler([&] { form.tree().selectOnly(pasted); }); });
     return times;
 }
 

@@ -6,6 +6,7 @@
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
 #include "InfBenchText.h"
+#include "WindowTiming.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
 #include "items/GridLayouts.h"
@@ -139,15 +140,6 @@ struct Window
     void trigger(const char *action) { form.action(QLatin1String(action))->trigger(); }
 };
 
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    QApplication::processEvents();
-    return timer.nsecsElapsed() / 1e9;
-}
-
 QString infText(Shape shape, int n)
 {
     return infBenchText(n, shape == Shape::OneGroup ? 1 : shape == Shape::Hundreds ? qMax(1, n / 100) : n);
@@ -202,7 +194,7 @@ double shiftClick(Shape shape, int n)
 {
     Window w;
     TreeNode *end = runEnd(w, shape, n);
-    return timed([&] { shiftClickOn(w, end); });
+    return timedInWindow([&] { shiftClickOn(w, end); });
 }
 
 double multiDelete(Shape shape, int n)
@@ -210,7 +202,7 @@ double multiDelete(Shape shape, int n)
     Window w;
     shiftClickOn(w, runEnd(w, shape, n));
     QApplication::processEvents();
-    return timed([&] { w.trigger("Action_multi_delete"); });
+    return timedInWindow([&] { w.trigger("Action_multi_delete"); });
 }
 
 // The shape under one top-level group, which the command then takes.
@@ -239,7 +231,7 @@ double deleteSubtree(Shape shape, int n)
     Window w;
     groupThenWrapped(w, shape, n);
     BoxAnswer yes(QMessageBox::Yes);
-    return timed([&] { w.trigger("Action_delete"); });
+    return timedInWindow([&] { w.trigger("Action_delete"); });
 }
 
 double clear(Shape shape, int n)
@@ -247,7 +239,7 @@ double clear(Shape shape, int n)
     Window w;
     w.build([&] { fillShape(w.tree(), nullptr, shape, n); });
     w.select(w.tree().topLevel(0));
-    return timed([&] { w.trigger("Action_TreeView_Clear"); });
+    return timedInWindow([&] { w.trigger("Action_TreeView_Clear"); });
 }
 
 // Times one action on a fresh window that setup prepared.
@@ -255,7 +247,7 @@ double action(const char *name, const std::function<void(Window &)> &setup)
 {
     Window w;
     setup(w);
-    return timed([&] { w.trigger(name); });
+    return timedInWindow([&] { w.trigger(name); });
 }
 
 double indent(Shape shape, int n)
@@ -269,7 +261,7 @@ double outdent(Shape shape, int n)
     TreeNode *root = nullptr;
     w.build([&] { root = wrapped(w, shape, n, addNode(w.tree(), nullptr, true, QStringLiteral("parent"))); });
     w.select(root);
-    return timed([&] { w.trigger("Action_Outdent"); });
+    return timedInWindow([&] { w.trigger("Action_Outdent"); });
 }
 
 double drop(Shape shape, int n)
@@ -279,7 +271,7 @@ double drop(Shape shape, int n)
     ScriptTreeView *view = w.form.TreeView1;
     const QRect row = view->visualRect(w.form.treeModel()->indexOf(target));
     const QPoint onPicture(row.left() + view->iconSize().width() / 2, row.center().y());
-    const double seconds = timed([&] { w.form.runHandler([&] { w.form.TreeView1DragDrop(onPicture); }); });
+    const double seconds = timedInWindow([&] { w.form.runHandler([&] { w.form.TreeView1DragDrop(onPicture); }); });
     if (root->parent() != target)
         qFatal("the drop did not move the group");
     return seconds;
@@ -290,7 +282,7 @@ double conversion(Shape shape, int n)
     Window w;
     w.form.Memo_temp_area->setPlainText(infText(shape, n));
     QApplication::processEvents();
-    return timed([&] { w.trigger("Action_process_inf"); });
+    return timedInWindow([&] { w.trigger("Action_process_inf"); });
 }
 
 // The copied group: the group of N steps, or the top group over the shape.
@@ -313,7 +305,7 @@ double paste(Shape shape, int n)
     Window w;
     QApplication::clipboard()->setText(pasteText(shape, n));
     w.focusTree();
-    return timed([&] { w.trigger("Action_paste_form_testScrip"); });
+    return timedInWindow([&] { w.trigger("Action_paste_form_testScrip"); });
 }
 
 // Ctrl+Enter's fill of a typed Description over the run a Shift-click selects.
@@ -324,7 +316,7 @@ double fill(Shape shape, int n)
     QApplication::processEvents();
     w.form.grid().setField(FieldRow::Description, QStringLiteral("filled"));
     w.form.grid().setDirty();
-    return timed([&] {
+    return timedInWindow([&] {
         w.form.runHandler([&] { w.form.fillCellIntoSelection(PropertyGrid::ValueColumn, FieldRow::Description); });
     });
 }
@@ -348,7 +340,7 @@ double findKeystroke(Shape shape, int n, Keystroke keystroke)
         edit->insert(QStringLiteral("item_1"));
         QApplication::processEvents();
     }
-    return timed([&] { edit->insert(keystroke == Keystroke::First ? QStringLiteral("i") : QStringLiteral("2")); });
+    return timedInWindow([&] { edit->insert(keystroke == Keystroke::First ? QStringLiteral("i") : QStringLiteral("2")); });
 }
 
 const std::map<QString, Command> &commands()
@@ -406,13 +398,13 @@ Line measure(const Command &command, Shape shape, int n, double cap)
 // without the views showing its rows again.
 void replayCosts(const char *name, Window &w, const std::function<void()> &command)
 {
-    const double done = timed(command);
+    const double done = timedInWindow(command);
     QApplication::processEvents();
-    const double undone = timed([&] { w.form.runHandler([&] { w.form.undoStep(); }); });
+    const double undone = timedInWindow([&] { w.form.runHandler([&] { w.form.undoStep(); }); });
     QApplication::processEvents();
-    const double redone = timed([&] { w.form.runHandler([&] { w.form.redoStep(); }); });
+    const double redone = timedInWindow([&] { w.form.runHandler([&] { w.form.redoStep(); }); });
     QApplication::processEvents();
-    const double replayed = timed([&] { w.form.tree().history().undo(); });
+    const double replayed = timedInWindow([&] { w.form.tree().history().undo(); });
     w.form.runHandler([] {});
     std::printf("%-28s %10.4f %10.4f %10.4f %10.4f %8.2f %8.2f %8.2f\n", name, done, undone, redone, replayed,
                 undone / done, redone / done, replayed / done);
