@@ -2,6 +2,7 @@
 // floor: a plain loop that builds the same item XML with the same XML
 // library and no widgets. Reports the cost per step, the ratio to the floor
 // and time(2N)/time(N).
+#include "WindowBench.h"
 #include "app/gui/Unit_velbrook.h"
 #include "inf/InfStepCells.h"
 #include "items/GridLayouts.h"
@@ -92,8 +93,7 @@ double best(Run run, const QString &text, int repeats)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     // "--window N": one conversion through the window, for a profiler.
     if (argc == 3 && qstrcmp(argv[1], "--window") == 0) {

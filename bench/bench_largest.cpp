@@ -11,6 +11,7 @@
 // Each figure is the best of --runs fresh processes, the window's and the
 // floor's taken in turn.
 #include "InfBenchText.h"
+#include "WindowBench.h"
 #include "app/gui/Unit_velbrook.h"
 #include "document/ScriptDocument.h"
 #include "document/SilentPrompts.h"
@@ -195,8 +196,7 @@ std::pair<QList<double>, QList<double>> bestRuns(int n, int runs)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args.first() == QLatin1String("--window"))

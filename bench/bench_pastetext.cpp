@@ -5,7 +5,7 @@
 // time(2S)/time(S) near 2 for every shape.
 //
 //   bench_pastetext [--mb 1,2] [--cap SECONDS] [SHAPE...]
-#include "WindowTiming.h"
+#include "WindowBench.h"
 #include "app/gui/Unit_velbrook.h"
 #include "tree/ScriptTree.h"
 #include "tree/gui/ScriptTreeView.h"
@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -185,8 +184,7 @@ Times measure(const QString &text)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QList<double> sizes = {1, 2};

@@ -4,6 +4,7 @@
 // times gives time(2N)/time(N) near 2 or below; one that walks it once per
 // node would give 4.
 
+#include "WindowBench.h"
 #include "app/gui/Unit_velbrook.h"
 #include "items/PropertyGrid.h"
 #include "tree/NodeDrop.h"
@@ -143,8 +144,7 @@ void printGrowth(QTextStream &out, const QString &label, std::initializer_list<i
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     for (Shape shape : {Shape::Flat, Shape::Groups}) {

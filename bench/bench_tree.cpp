@@ -6,7 +6,7 @@
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
 #include "InfBenchText.h"
-#include "WindowTiming.h"
+#include "WindowBench.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
 #include "items/GridLayouts.h"
@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -438,8 +437,7 @@ int replays(const QList<int> &sizes)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessTold();
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QList<int> sizes = {1000, 10000, 50000};
