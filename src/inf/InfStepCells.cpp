@@ -1,7 +1,6 @@
 #include "inf/InfStepCells.h"
 
 #include "inf/InfText.h"
-#include "inf/ValueClass.h"
 #include "items/PropertyGrid.h"
 
 namespace {
@@ -9,22 +8,45 @@ namespace {
 constexpr qsizetype ValueLimit = 100000;
 constexpr qsizetype WrittenValueLimit = 1000;
 
-QString subCommand(InfStepKind kind, ValueClass valueClass)
-{
-    switch (valueClass) {
-    case ValueClass::Integer:
-        return kind == InfStepKind::Read ? QStringLiteral("11:ReadInteger") : QStringLiteral("01:WriteInteger");
-    case ValueClass::Floating:
-        return kind == InfStepKind::Read ? QStringLiteral("12:ReadFloat") : QStringLiteral("02:WriteFloat");
-    case ValueClass::Text:
-        break;
-    }
-    return kind == InfStepKind::Read ? QStringLiteral("13:ReadString") : QStringLiteral("03:WriteString");
-}
+constexpr QStringView SubCommands[2][3] = {
+    {u"13:ReadString", u"11:ReadInteger", u"12:ReadFloat"},
+    {u"03:WriteString", u"01:WriteInteger", u"02:WriteFloat"},
+};
 
 } // namespace
 
 namespace InfStepCells {
+
+QString subCommand(InfStepCommand command)
+{
+    return SubCommands[command.kind == InfStepKind::Write][int(command.valueClass)].toString();
+}
+
+std::optional<InfStepCommand> readSubCommand(const QString &text)
+{
+    for (const InfStepKind kind : {InfStepKind::Read, InfStepKind::Write}) {
+        for (const ValueClass valueClass : {ValueClass::Text, ValueClass::Integer, ValueClass::Floating}) {
+            if (text == SubCommands[kind == InfStepKind::Write][int(valueClass)])
+                return InfStepCommand{kind, valueClass};
+        }
+    }
+    return std::nullopt;
+}
+
+QString bracketed(const QString &value)
+{
+    return QStringLiteral("[\"") + value + QStringLiteral("\"]");
+}
+
+void writeValueCells(PropertyGrid &grid, InfStepKind kind, const InfKeyLine &keyLine, QChar decimalSeparator)
+{
+    const ValueClass valueClass = ClassifyValue(keyLine.value, decimalSeparator);
+    grid.setSlotContent(3, subCommand({kind, valueClass}));
+    if (kind == InfStepKind::Read)
+        grid.setSlotContent(1, valueClass == ValueClass::Text ? bracketed(keyLine.value) : QString());
+    else
+        grid.setSlotContent(7, keyLine.shortValue);
+}
 
 std::optional<InfKeyLine> splitKeyLine(const QString &line)
 {
@@ -51,15 +73,9 @@ void write(PropertyGrid &grid, InfStepKind kind, const QString &sectionName, con
         grid.setField(FieldRow::FieldName, fieldName(sectionName, keyLine.key));
     grid.setSlotContent(5, sectionName);
     grid.setSlotContent(6, keyLine.key);
-    if (kind == InfStepKind::Write) {
-        grid.setSlotContent(7, keyLine.shortValue);
+    if (kind == InfStepKind::Write)
         grid.setSlotContent(8, QString());
-    }
-
-    const ValueClass valueClass = ClassifyValue(keyLine.value, decimalSeparator);
-    grid.setSlotContent(3, subCommand(kind, valueClass));
-    if (kind == InfStepKind::Read && valueClass == ValueClass::Text)
-        grid.setSlotContent(1, QStringLiteral("[\"") + keyLine.value + QStringLiteral("\"]"));
+    writeValueCells(grid, kind, keyLine, decimalSeparator);
 }
 
 } // namespace InfStepCells

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inf/ValueClass.h"
+
 #include <QChar>
 #include <QString>
 #include <optional>
@@ -7,6 +9,13 @@
 class PropertyGrid;
 
 enum class InfStepKind { Read, Write };
+
+// What a step's sub-command (slot i3) asks of the station.
+struct InfStepCommand
+{
+    InfStepKind kind;
+    ValueClass valueClass;
+};
 
 // A key line split at its first "=".
 struct InfKeyLine
@@ -23,6 +32,18 @@ std::optional<InfKeyLine> splitKeyLine(const QString &line);
 
 // Section, "_" and key, without ".", "+", "*", "/" and blanks.
 QString fieldName(const QString &sectionName, const QString &key);
+
+// The sub-command of slot i3 for a value of the class.
+QString subCommand(InfStepCommand command);
+// The sub-command read back; nothing for any other text.
+std::optional<InfStepCommand> readSubCommand(const QString &text);
+
+// A read step's slot i1 for a text value.
+QString bracketed(const QString &value);
+
+// Writes the cells that follow from the key line's value: the sub-command,
+// and slot i1 of a read step or slot i7 of a write step.
+void writeValueCells(PropertyGrid &grid, InfStepKind kind, const InfKeyLine &keyLine, QChar decimalSeparator);
 
 // Writes a step's section, key, value and sub-command over the INF step
 // template already in the grid.

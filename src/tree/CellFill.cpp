@@ -62,12 +62,7 @@ public:
         if (!m_storedCell || item.cell(PropertyGrid::LabelColumn, m_row) != m_label)
             return {Outcome::WithoutCell, {}};
         item.setCell(m_column, m_row, m_value);
-        NodeWrite write = ScriptEditor::written(item);
-        // The caption may be one of the slices: a copy of its own keeps the
-        // node from keeping the whole text.
-        if (write.caption && !write.caption->isEmpty())
-            *write.caption = QString(write.caption->constData(), write.caption->size());
-        return {Outcome::Written, std::move(write)};
+        return {Outcome::Written, ScriptEditor::writtenFromSlices(item)};
     }
 
 private:
