@@ -3,6 +3,7 @@
 #include "about/VersionStamp.h"
 #include "app/SampleInfText.h"
 #include "app/gui/ActionTable.h"
+#include "app/gui/CheckPanel.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/GridCellDelegate.h"
 #include "app/gui/GridColumnResizer.h"
@@ -70,6 +71,7 @@ TForm_Velbrook::TForm_Velbrook(AboutSettings aboutSettings, QWidget *parent)
     buildMenus();
     connectHistoryKeys();
     connectFind();
+    connectCheck();
     resize(933, 741);
 
     // Ctrl+C and Ctrl+V belong to the window, whatever control has the focus,
@@ -88,6 +90,8 @@ TForm_Velbrook::~TForm_Velbrook()
     // otherwise go before them. An open cell editor still commits into the
     // grid as it goes, with no handler left to run.
     m_gridModel->disconnect(this);
+    // A caption editor still open closes as the tree goes, with no window left to show it.
+    TreeView1->itemDelegate()->disconnect(this);
     delete centralWidget();
     delete m_gridModel;
     delete m_treeModel;
@@ -111,8 +115,10 @@ void TForm_Velbrook::buildControls()
     m_treeModel = new ScriptTreeModel(m_document.tree(), this);
     TreeView1->setModel(m_treeModel);
     Panel_find = new FindBar(treePane);
+    Panel_check = new CheckPanel(treePane);
     treePaneLayout->addWidget(TreeView1, 1);
     treePaneLayout->addWidget(Panel_find);
+    treePaneLayout->addWidget(Panel_check);
     connectTree();
     connectTreeDrops();
 

@@ -4,11 +4,15 @@
 #include "app/gui/DocumentMessageBoxes.h"
 #include "app/gui/LookManager.h"
 #include "document/ScriptDocument.h"
+#include "document/TreeCheck.h"
 #include "tree/TreeSearch.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
+class CheckPanel;
 class QAction;
 class QCheckBox;
 class QDropEvent;
@@ -110,6 +114,11 @@ public:
     void CheckBox_find_filterClick();
     void closeFind();
 
+    // --- check against the INF text (F7), its update and F8 through its problems
+    void Action_check_infExecute();
+    void Action_update_from_infExecute();
+    void closeCheck();
+
     // --- undo, redo and keyboard moves of the tree
     void undoStep();
     void redoStep();
@@ -131,6 +140,11 @@ private:
     void connectTreeDrops();
     void connectHistoryKeys();
     void connectFind();
+    void connectCheck();
+    // The step of a row of the check, while it is still in the tree.
+    TreeNode *checkedNodeInTree(int row);
+    // Selects the next or previous step with a problem after the selected node, wrapping.
+    void goToProblem(bool forward);
     // Selects the match as a click would, its parents opened.
     void goToMatch(TreeNode *node);
     // The count, the marks and the filter, as the tree now stands.
@@ -147,6 +161,14 @@ private:
     StringGridModel *m_gridModel = nullptr;
     GridCellDelegate *m_gridCells = nullptr;
     ScriptTreeModel *m_treeModel = nullptr;
+    // The last check, until its panel closes, and the marks of its rows.
+    std::optional<TreeCheck> m_check;
+    struct CheckMark
+    {
+        CheckSeverity severity;
+        std::uint64_t revision;
+    };
+    QHash<const TreeNode *, CheckMark> m_checkMarks;
     int m_handlerDepth = 0;
     // A message of the running command, shown once it has ended and the views show its result.
     QString m_reportAfterCommand;
@@ -157,6 +179,7 @@ public:
     QSplitter *Panel1 = nullptr;
     ScriptTreeView *TreeView1 = nullptr;
     FindBar *Panel_find = nullptr;
+    CheckPanel *Panel_check = nullptr;
     QTableView *StringGrid1 = nullptr;
     QWidget *Panel2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;

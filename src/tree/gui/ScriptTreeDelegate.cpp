@@ -7,15 +7,34 @@ void ScriptTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 {
     if (m_find.text.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
+    } else {
+        QStyleOptionViewItem shown = option;
+        if (m_find.dimmed && m_find.dimmed(index)) {
+            for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+                shown.palette.setColor(role, option.palette.color(QPalette::Disabled, QPalette::Text));
+        }
+        QStyledItemDelegate::paint(painter, shown, index);
+        markFoundText(painter, shown, index);
+    }
+    paintMark(painter, option, index);
+}
+
+void ScriptTreeDelegate::paintMark(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const QColor colour = m_marks ? m_marks(index) : QColor();
+    if (!colour.isValid())
         return;
-    }
-    QStyleOptionViewItem shown = option;
-    if (m_find.dimmed && m_find.dimmed(index)) {
-        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
-            shown.palette.setColor(role, option.palette.color(QPalette::Disabled, QPalette::Text));
-    }
-    QStyledItemDelegate::paint(painter, shown, index);
-    markFoundText(painter, shown, index);
+    // In the picture's lower right corner, ringed so it shows on any picture.
+    const QRect picture = pictureRect(option, index);
+    const int size = qMax(6, picture.height() / 2);
+    const QRect mark(picture.right() - size + 2, picture.bottom() - size + 2, size, size);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option.palette.color(QPalette::Base), 1.5));
+    painter->setBrush(colour);
+    painter->drawEllipse(mark);
+    painter->restore();
 }
 
 void ScriptTreeDelegate::markFoundText(QPainter *painter, const QStyleOptionViewItem &option,

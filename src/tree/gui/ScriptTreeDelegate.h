@@ -20,6 +20,9 @@ public:
         std::function<bool(const QModelIndex &)> dimmed;
     };
     void setFindLook(FindLook look) { m_find = std::move(look); }
+    // The colour of a small mark over a row's picture; none when invalid.
+    using Marks = std::function<QColor(const QModelIndex &)>;
+    void setMarks(Marks marks) { m_marks = std::move(marks); }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -31,6 +34,8 @@ public:
 private:
     QRect elementRect(QStyle::SubElement element, QStyleOptionViewItem option, const QModelIndex &index) const;
     void markFoundText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintMark(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
     FindLook m_find;
+    Marks m_marks;
 };

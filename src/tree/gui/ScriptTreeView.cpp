@@ -77,6 +77,12 @@ void ScriptTreeView::showSelection(const TreeNode *current, const QList<TreeNode
         scrollTo(currentIndex);
 }
 
+void ScriptTreeView::showMarks(ScriptTreeDelegate::Marks marks)
+{
+    m_delegate->setMarks(std::move(marks));
+    viewport()->update();
+}
+
 void ScriptTreeView::showFind(ScriptTreeDelegate::FindLook look, const std::vector<int> &filteredOut)
 {
     m_delegate->setFindLook(std::move(look));

@@ -30,6 +30,8 @@ public:
     // their subtrees, given by absolute index in top-to-bottom order; the
     // rows it hid before show again.
     void showFind(ScriptTreeDelegate::FindLook look, const std::vector<int> &filteredOut);
+    // Puts marks over rows' pictures, or takes them away.
+    void showMarks(ScriptTreeDelegate::Marks marks);
 
     // A reset shows every row again.
     void reset() override;
