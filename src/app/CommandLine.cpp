@@ -4,6 +4,7 @@
 #include "app/ConvertOutput.h"
 #include "base/AppError.h"
 #include "base/TextFile.h"
+#include "document/BatchCheck.h"
 #include "document/BatchConversion.h"
 
 #include <QCommandLineParser>
@@ -41,7 +42,26 @@ refused, the conversion failed or memory ran out, 2 wrong arguments.
 
 Example, every INF file of a folder into a file of its own:
 
-  for f in inf/*.inf; do Velbrook convert -o "items/$(basename "$f" .inf).xml" "$f" || exit 1; done)";
+  for f in inf/*.inf; do Velbrook convert -o "items/$(basename "$f" .inf).xml" "$f" || exit 1; done
+
+  Velbrook check INF ITEMS...
+
+checks the steps of each ITEMS file ("-" for standard input) against the
+INF file, as F7 in the window checks the tree against the INF pane. ITEMS
+holds items as convert writes them, one a line, or a clipboard text of
+items; INF is read as convert reads INPUT. Each problem goes to standard
+output as "ITEMS:LINE: error|warning|note: CAPTION: MESSAGE", LINE being
+the line on which the step's top-level item begins (with convert's output,
+the line of its group), then each key line of INF that no step of any
+ITEMS names as "INF:LINE: note: MESSAGE". A summary goes to standard error.
+
+Exit codes: 0 no step has an error, 1 a step has one, a file could not be
+read or memory ran out, 2 wrong arguments.
+
+Example, in a build pipeline: are the items made from last month's INF
+file still right for today's?
+
+  Velbrook convert old/product.inf | Velbrook check product.inf - || exit 1)";
 
 void print(std::FILE *stream, const QString &text)
 {
@@ -95,11 +115,49 @@ int convert(const QCommandLineParser &parser)
     return 1;
 }
 
+// Reads a file that check names, naming it in any error.
+BatchCheck::NamedText readNamed(const QString &name)
+{
+    try {
+        return {name, readInput(name)};
+    } catch (const AppError &error) {
+        throw AppError(QStringLiteral("%1: %2").arg(name, error.message()));
+    }
+}
+
+int check(const QCommandLineParser &parser)
+{
+    const QStringList files = parser.positionalArguments().mid(1);
+    if (files.size() < 2)
+        return usageError(parser, QStringLiteral("check takes an INF file and at least one ITEMS file"));
+    for (const char *option : {"write", "krx", "o"}) {
+        if (parser.isSet(QLatin1String(option)))
+            return usageError(parser, QStringLiteral("check takes no options"));
+    }
+    try {
+        const BatchCheck::NamedText inf = readNamed(files.first());
+        std::vector<BatchCheck::NamedText> items;
+        for (const QString &name : files.mid(1))
+            items.push_back(readNamed(name));
+        ConvertOutput out{QString()};
+        const BatchCheck::Outcome outcome = BatchCheck::check(
+            inf, items, [&out](const QString &line) { out.write((line + u'\n').toUtf8()); });
+        out.finish();
+        print(stderr, outcome.summary + u'\n');
+        return outcome.stepHasError ? 1 : 0;
+    } catch (const AppError &error) {
+        print(stderr, QStringLiteral("Velbrook: %1\n").arg(error.message()));
+    } catch (const std::bad_alloc &) {
+        print(stderr, QStringLiteral("Velbrook: out of memory\n"));
+    }
+    return 1;
+}
+
 } // namespace
 
 std::optional<int> run(int argc, char *argv[])
 {
-    static const QStringList Ours = {"convert", "--help", "-h", "--version", "-v"};
+    static const QStringList Ours = {"convert", "check", "--help", "-h", "--version", "-v"};
     if (argc < 2 || !Ours.contains(QString::fromLocal8Bit(argv[1])))
         return std::nullopt;
     QCoreApplication app(argc, argv);
@@ -110,6 +168,8 @@ std::optional<int> run(int argc, char *argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("convert"), QStringLiteral("Converts INPUT, see above."),
                                  QStringLiteral("convert [options] INPUT"));
+    parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("Checks ITEMS against INF, see above."),
+                                 QStringLiteral("check INF ITEMS..."));
     parser.addOption({QStringLiteral("write"), QStringLiteral("Converts as \"Write inf Function\" does.")});
     parser.addOption({QStringLiteral("krx"), QStringLiteral("Converts as with \"Pell KRX mode\" ticked.")});
     parser.addOption({QStringLiteral("o"), QStringLiteral("Writes to FILE instead of standard output."),
@@ -125,6 +185,8 @@ std::optional<int> run(int argc, char *argv[])
         print(stdout, QStringLiteral("Velbrook Generator %1\n").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
+    if (parser.positionalArguments().value(0) == QLatin1String("check"))
+        return check(parser);
     return convert(parser);
 }
 

@@ -3,7 +3,6 @@
 #include "document/ScriptDocument.h"
 #include "document/SilentPrompts.h"
 #include "base/AppError.h"
-#include "inf/CrLfPaneText.h"
 #include "inf/InfScanner.h"
 #include "inf/InfStepBuilder.h"
 #include "items/GridLayouts.h"
@@ -53,6 +52,16 @@ private:
 
 namespace BatchConversion {
 
+CrLfPaneText wholeText(const QString &text)
+{
+    const QString pane = asPaneText(text);
+    CrLfPaneText crLf = toCrLfPaneText(pane, 0, pane.size());
+    // What the window would convert only in part is refused whole.
+    if (const qsizetype lines = LinesBeyondScan(crLf.text, crLf.selectionStart, crLf.selectionLength))
+        throw AppError(LinesBeyondScanText(lines));
+    return crLf;
+}
+
 void convert(const QString &text, Options options, const std::function<void(QByteArrayView)> &write)
 {
     // What the window would only report does not stop its conversion either.
@@ -62,11 +71,7 @@ void convert(const QString &text, Options options, const std::function<void(QByt
     TreeHistory::Unrecorded unrecorded(document.tree().history());
     // The grid as the window starts with it.
     GridLayouts::applyStepLayout(document.grid());
-    const QString pane = asPaneText(text);
-    const CrLfPaneText crLf = toCrLfPaneText(pane, 0, pane.size());
-    // What the window would convert only in part is refused whole.
-    if (const qsizetype lines = LinesBeyondScan(crLf.text, crLf.selectionStart, crLf.selectionLength))
-        throw AppError(LinesBeyondScanText(lines));
+    const CrLfPaneText crLf = wholeText(text);
     document.setPellMode(options.krx);
     document.convertInf(crLf.text, crLf.selectionStart, crLf.selectionLength,
                         options.write ? BuildWriteStep : BuildReadStep);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inf/CrLfPaneText.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
@@ -14,6 +16,10 @@ struct Options
     bool write = false; // the write step builder
     bool krx = false;   // "Pell KRX mode" ticked
 };
+
+// The whole text as the selection pane holds it, all of it selected. Throws
+// AppError when a conversion would leave part of it out.
+CrLfPaneText wholeText(const QString &text);
 
 // Writes, in order, the text that Ctrl+C puts on the clipboard for each node
 // the conversion leaves at the top level, each followed by a line feed, as

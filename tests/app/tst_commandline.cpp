@@ -96,6 +96,7 @@ private slots:
     void failedWritesToStandardOutput();
     void inputBeyondAConversionIsRefused();
     void outOfMemory();
+    void checkNamesWhereStepsAndKeysStand();
 
 private:
     QTemporaryDir m_dir;
@@ -212,6 +213,11 @@ void TestCommandLine::failures_data()
     QTest::newRow("empty -o file name") << QStringList{"convert", "-o", "", "x.inf"} << 2 << "-o takes a FILE name";
     QTest::newRow("missing file") << QStringList{"convert", "-o", "OUT", "no-such.inf"} << 1 << "no-such.inf: ";
     QTest::newRow("a folder") << QStringList{"convert", "-o", "OUT", "."} << 1 << "it is not a regular file";
+    QTest::newRow("check without items") << QStringList{"check", "x.inf"} << 2
+                                         << "check takes an INF file and at least one ITEMS file";
+    QTest::newRow("check with an option") << QStringList{"check", "--write", "x.inf", "y.xml"} << 2
+                                          << "check takes no options";
+    QTest::newRow("check of a missing file") << QStringList{"check", "no-such.inf", "x.xml"} << 1 << "no-such.inf: ";
 }
 
 void TestCommandLine::failures()
@@ -314,6 +320,49 @@ void TestCommandLine::outOfMemory()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("Velbrook: out of memory\n"));
     QCOMPARE(QDir(QFileInfo(output).path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+
+void TestCommandLine::checkNamesWhereStepsAndKeysStand()
+{
+    const QString old = m_dir.filePath(QStringLiteral("old.inf"));
+    QVERIFY(TestFiles::write(old, "[s]\nk=1\nj=two\n[t]\nm=2.5\n"));
+    const QString now = m_dir.filePath(QStringLiteral("now.inf"));
+    QVERIFY(TestFiles::write(now, "[s]\r\nk=one\r\n\r\n[t]\r\nm=2.5\r\nn=1\r\n"));
+    const Run converted = velbrook({"convert", old});
+    QCOMPARE(converted.exitCode, 0);
+    const QString items = m_dir.filePath(QStringLiteral("items.xml"));
+    QVERIFY(TestFiles::write(items, converted.out));
+
+    const Run same = velbrook({"check", old, items});
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(same.out, QByteArray());
+    QCOMPARE(same.err, QByteArray("No problems in 3 steps\n"));
+
+    // Each group of convert's output stands on a line of its own.
+    const Run changed = velbrook({"check", now, items});
+    QCOMPARE(changed.exitCode, 1);
+    QCOMPARE(changed.out, (items + ":1: warning: s:k: reads an integer, but the value is now text\n"
+                           + items + ":1: error: s:j: [s] has no key j\n"
+                           + now + ":6: note: [t] n has no step\n").toUtf8());
+    QCOMPARE(changed.err, QByteArray("1 error, 1 warning, 1 note in 3 steps\n"));
+
+    // A clipboard text of items over several lines, from standard input,
+    // beside a file that names the new key: no step has an error.
+    const QByteArray lines = converted.out.split('\n').first();
+    const QString more = m_dir.filePath(QStringLiteral("more.xml"));
+    QVERIFY(TestFiles::write(more, "<?xml version=\"1.0\"?>\n<!-- n -->\n" + velbrook({"convert", now}).out));
+    const Run fromInput = velbrook({"check", now, "-", more}, "\n\n" + lines.left(20) + "\n" + lines.mid(20) + "\n");
+    QCOMPARE(fromInput.exitCode, 1);
+    QCOMPARE(fromInput.out.split('\n').first(),
+             QByteArray("-:3: warning: s:k: reads an integer, but the value is now text"));
+    QVERIFY2(!fromInput.out.contains("has no step"), fromInput.out.constData());
+
+    // Text that is not items is a file that cannot be read.
+    const Run broken = velbrook({"check", now, "-"}, "<Item><Text>t</Item>");
+    QCOMPARE(broken.exitCode, 1);
+    QCOMPARE(broken.out, QByteArray());
+    QVERIFY2(broken.err.startsWith("Velbrook: -: line 1: "), broken.err.constData());
 }
 
 QTEST_MAIN(TestCommandLine)
