@@ -76,7 +76,7 @@ Outcome check(const NamedText &inf, const std::vector<NamedText> &items,
     TreeCheck check(InfCheck(ReadInfKeys(infText.text), ScriptDocument::systemDecimalSeparator()));
     std::vector<CheckRow> all;
     for (size_t at = 0; at < files.size(); ++at) {
-        for (CheckRow &row : check.checkSteps(files[at]->document.editor())) {
+        for (CheckRow &row : check.checkSteps(readSteps(files[at]->document.editor()))) {
             report(QStringLiteral("%1:%2: %3: %4: %5")
                        .arg(items[at].name)
                        .arg(files[at]->lineOf(row.node))

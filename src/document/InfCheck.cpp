@@ -46,14 +46,24 @@ std::optional<CheckedStep> readCheckedStep(const PropertyGrid &item)
 }
 
 InfCheck::InfCheck(std::vector<InfKey> keys, QChar decimalSeparator)
-    : m_keys(std::move(keys)), m_decimalSeparator(decimalSeparator), m_named(m_keys.size(), 0)
+    : m_keys(std::move(keys)), m_decimalSeparator(decimalSeparator), m_firstOfKey(m_keys.size(), 0),
+      m_foldedFirst(m_keys.size(), 0), m_named(m_keys.size(), 0)
 {
-    // From the last line up, so the first line of a key is the one kept.
-    for (qsizetype at = qsizetype(m_keys.size()) - 1; at >= 0; --at) {
+    m_exact.reserve(qsizetype(m_keys.size()));
+    m_folded.reserve(qsizetype(m_keys.size()));
+    for (qsizetype at = 0; at < qsizetype(m_keys.size()); ++at) {
         const InfKey &key = m_keys[size_t(at)];
-        m_exact.insert({key.section, key.line.key}, at);
-        m_folded.insert(folded(key.section, key.line.key), at);
-        m_foldedSections.insert(key.section.toCaseFolded());
+        SectionKey sectionKey{key.section, key.line.key};
+        if (!m_exact.contains(sectionKey)) {
+            m_exact.insert(std::move(sectionKey), at);
+            m_firstOfKey[size_t(at)] = 1;
+        }
+        SectionKey foldedKey = folded(key.section, key.line.key);
+        m_foldedSections.insert(foldedKey.first);
+        auto first = m_folded.constFind(foldedKey);
+        if (first == m_folded.cend())
+            first = m_folded.insert(std::move(foldedKey), at);
+        m_foldedFirst[size_t(at)] = *first;
     }
 }
 
@@ -62,10 +72,33 @@ InfCheck::SectionKey InfCheck::folded(const QString &section, const QString &key
     return {section.toCaseFolded(), key.toCaseFolded()};
 }
 
-std::optional<StepProblem> InfCheck::problemOf(const CheckedStep &step) const
+std::optional<qsizetype> InfCheck::exactKey(const CheckedStep &step) const
 {
     const auto exact = m_exact.constFind({step.section, step.key});
-    if (exact == m_exact.cend()) {
+    return exact == m_exact.cend() ? std::nullopt : std::optional<qsizetype>(*exact);
+}
+
+std::optional<StepProblem> InfCheck::problemOf(const CheckedStep &step) const
+{
+    return problemAt(step, exactKey(step));
+}
+
+std::optional<StepProblem> InfCheck::check(const CheckedStep &step)
+{
+    const std::optional<qsizetype> exact = exactKey(step);
+    if (exact) {
+        m_named[size_t(m_foldedFirst[size_t(*exact)])] = 1;
+    } else {
+        const auto found = m_folded.constFind(folded(step.section, step.key));
+        if (found != m_folded.cend())
+            m_named[size_t(*found)] = 1;
+    }
+    return problemAt(step, exact);
+}
+
+std::optional<StepProblem> InfCheck::problemAt(const CheckedStep &step, std::optional<qsizetype> exact) const
+{
+    if (!exact) {
         const SectionKey foldedStep = folded(step.section, step.key);
         const auto found = m_folded.constFind(foldedStep);
         if (found == m_folded.cend()) {
@@ -94,21 +127,12 @@ std::optional<StepProblem> InfCheck::problemOf(const CheckedStep &step) const
     return std::nullopt;
 }
 
-void InfCheck::markNamed(const CheckedStep &step)
-{
-    const auto found = m_folded.constFind(folded(step.section, step.key));
-    if (found != m_folded.cend())
-        m_named[size_t(*found)] = 1;
-}
-
 std::vector<qsizetype> InfCheck::keysWithoutStep() const
 {
     std::vector<qsizetype> keys;
-    for (qsizetype at = 0; at < qsizetype(m_keys.size()); ++at) {
-        const InfKey &key = m_keys[size_t(at)];
-        if (m_exact.value({key.section, key.line.key}) == at
-            && !m_named[size_t(m_folded.value(folded(key.section, key.line.key)))])
-            keys.push_back(at);
+    for (size_t at = 0; at < m_keys.size(); ++at) {
+        if (m_firstOfKey[at] && !m_named[size_t(m_foldedFirst[at])])
+            keys.push_back(qsizetype(at));
     }
     return keys;
 }

@@ -50,8 +50,8 @@ public:
 
     // The step's first problem; nothing when it has none.
     std::optional<StepProblem> problemOf(const CheckedStep &step) const;
-    // Notes the key lines the step names, letter case ignored.
-    void markNamed(const CheckedStep &step);
+    // The same, noting the key lines the step names, letter case ignored.
+    std::optional<StepProblem> check(const CheckedStep &step);
     // The key lines no step named, in the text's order; of a key repeated
     // in a section, the first line.
     std::vector<qsizetype> keysWithoutStep() const;
@@ -60,6 +60,9 @@ public:
 private:
     using SectionKey = std::pair<QString, QString>;
     static SectionKey folded(const QString &section, const QString &key);
+    // The step's first problem with the key line it names exactly, if any.
+    std::optional<StepProblem> problemAt(const CheckedStep &step, std::optional<qsizetype> exact) const;
+    std::optional<qsizetype> exactKey(const CheckedStep &step) const;
 
     std::vector<InfKey> m_keys;
     const QChar m_decimalSeparator;
@@ -67,7 +70,11 @@ private:
     QHash<SectionKey, qsizetype> m_exact;
     QHash<SectionKey, qsizetype> m_folded;
     QSet<QString> m_foldedSections;
-    // Per case-folded section and key, by its first key line.
+    // Per key line: whether it is the first of its section and key, and the
+    // first line of its section and key case-folded.
+    std::vector<char> m_firstOfKey;
+    std::vector<qsizetype> m_foldedFirst;
+    // Per first line of a case-folded section and key: a step names it.
     std::vector<char> m_named;
 };
 

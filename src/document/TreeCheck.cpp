@@ -1,12 +1,14 @@
 #include "document/TreeCheck.h"
 
 #include "base/AppError.h"
+#include "inf/InfKeyLines.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
 #include <QSet>
+#include <future>
 #include <optional>
 
 namespace {
@@ -32,10 +34,25 @@ QString ownCopy(const QString &slice)
     return QString(slice.constData(), slice.size());
 }
 
+// What the check reads of the item, off the item itself where it stands
+// as the write gives a step, which is where a conversion left it.
 std::optional<CheckedStep> stepOf(const ItemText &xml)
 {
-    const std::optional<PropertyGrid> item = loadedItem(xml);
-    std::optional<CheckedStep> step = item ? readCheckedStep(*item) : std::nullopt;
+    if (xml.isEmpty())
+        return std::nullopt;
+    PropertyGrid item;
+    try {
+        const QString text = xml.toString();
+        const ItemTree tree = ItemTree::parse(text, ItemTree::Ampersand::Escape, ItemTree::Texts::Slices);
+        if (!ItemCodec::loadWrittenStep(item, tree.root())) {
+            item = PropertyGrid();
+            if (!ItemCodec::loadLaidOut(item, tree.root()))
+                return std::nullopt;
+        }
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
+    std::optional<CheckedStep> step = readCheckedStep(item);
     if (step) {
         step->section = ownCopy(step->section);
         step->key = ownCopy(step->key);
@@ -55,24 +72,44 @@ std::vector<TreeNode *> allNodes(const ScriptTree &tree)
 
 } // namespace
 
-std::vector<CheckRow> TreeCheck::checkSteps(ScriptEditor &editor)
+std::vector<ReadStep> readSteps(ScriptEditor &editor)
 {
     const std::vector<TreeNode *> nodes = allNodes(editor.tree());
-    std::vector<std::optional<CheckedStep>> steps(nodes.size());
+    std::vector<std::optional<CheckedStep>> read(nodes.size());
     editor.runInParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at)
-            steps[size_t(at)] = stepOf(nodes[size_t(at)]->payload.XML_insdie);
+            read[size_t(at)] = stepOf(nodes[size_t(at)]->payload.XML_insdie);
     });
-    std::vector<CheckRow> rows;
+    std::vector<ReadStep> steps;
     for (size_t at = 0; at < nodes.size(); ++at) {
-        if (!steps[at])
-            continue;
+        if (read[at])
+            steps.push_back({nodes[at], std::move(*read[at])});
+    }
+    return steps;
+}
+
+TreeCheck TreeCheck::ofTree(QStringView crLfText, QChar decimalSeparator, ScriptEditor &editor,
+                            std::vector<CheckRow> &rows)
+{
+    std::future<InfCheck> keys = std::async(std::launch::async, [crLfText, decimalSeparator] {
+        return InfCheck(ReadInfKeys(crLfText), decimalSeparator);
+    });
+    const std::vector<ReadStep> steps = readSteps(editor);
+    TreeCheck check(keys.get());
+    rows = check.checkSteps(steps);
+    std::vector<CheckRow> keyRows = check.keyRows();
+    rows.insert(rows.end(), std::make_move_iterator(keyRows.begin()), std::make_move_iterator(keyRows.end()));
+    return check;
+}
+
+std::vector<CheckRow> TreeCheck::checkSteps(const std::vector<ReadStep> &steps)
+{
+    std::vector<CheckRow> rows;
+    for (const ReadStep &read : steps) {
         ++m_steps;
-        m_check.markNamed(*steps[at]);
-        if (std::optional<StepProblem> problem = m_check.problemOf(*steps[at])) {
-            TreeNode *node = nodes[at];
-            rows.push_back({problem->severity, problem->mendable, node, node->revision(), problem->key, node->caption,
-                            std::move(problem->message)});
+        if (std::optional<StepProblem> problem = m_check.check(read.step)) {
+            rows.push_back({problem->severity, problem->mendable, read.node, read.node->revision(), problem->key,
+                            read.node->caption, std::move(problem->message)});
         }
     }
     return rows;

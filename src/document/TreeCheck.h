@@ -24,6 +24,17 @@ struct CheckRow
     QString message;
 };
 
+// An INF step of a tree as the check reads it.
+struct ReadStep
+{
+    TreeNode *node;
+    CheckedStep step;
+};
+
+// Every INF step of the editor's tree, in top-to-bottom order; the items
+// are read on every core.
+std::vector<ReadStep> readSteps(ScriptEditor &editor);
+
 // A check of trees against one INF text: the steps' rows in the order
 // the trees were checked, then the key lines no step names.
 class TreeCheck
@@ -31,11 +42,16 @@ class TreeCheck
 public:
     explicit TreeCheck(InfCheck check) : m_check(std::move(check)) {}
 
+    // The check of the editor's whole tree against a CR LF text, whose key
+    // lines are read while the items are: the rows of its steps, then of
+    // the key lines without step.
+    static TreeCheck ofTree(QStringView crLfText, QChar decimalSeparator, ScriptEditor &editor,
+                            std::vector<CheckRow> &rows);
+
     const InfCheck &check() const { return m_check; }
 
-    // Checks every INF step of the editor's tree, in top-to-bottom order;
-    // the items are read on every core. Returns the rows it found.
-    std::vector<CheckRow> checkSteps(ScriptEditor &editor);
+    // Checks the steps in their order; returns the rows it found.
+    std::vector<CheckRow> checkSteps(const std::vector<ReadStep> &steps);
     // The rows of the key lines that no step of any tree checked names.
     std::vector<CheckRow> keyRows() const;
     qsizetype stepCount() const { return m_steps; }

@@ -54,8 +54,12 @@ std::optional<InfKeyLine> splitKeyLine(const QString &line)
     if (equals < 0)
         return std::nullopt;
     const QStringView afterEquals = QStringView(line).sliced(equals + 1);
-    return InfKeyLine{line.first(equals), InfText::trimmed(afterEquals.left(ValueLimit)).toString(),
-                      InfText::trimmed(afterEquals.left(WrittenValueLimit)).toString()};
+    QString value = InfText::trimmed(afterEquals.left(ValueLimit)).toString();
+    // Most values are short: both are then one text.
+    QString shortValue = afterEquals.size() <= WrittenValueLimit
+        ? value
+        : InfText::trimmed(afterEquals.left(WrittenValueLimit)).toString();
+    return InfKeyLine{line.first(equals), std::move(value), std::move(shortValue)};
 }
 
 QString fieldName(const QString &sectionName, const QString &key)

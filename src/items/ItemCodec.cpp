@@ -223,7 +223,61 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
 
 bool loadLaidOut(PropertyGrid &grid, const QString &xml, ItemTree::Texts texts)
 {
-    return load(grid, xml, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); }, texts);
+    if (xml.isEmpty())
+        return false;
+    const ItemTree item = ItemTree::parse(xml, ItemTree::Ampersand::Escape, texts);
+    return loadLaidOut(grid, item.root());
+}
+
+bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root)
+{
+    return load(grid, root, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
+}
+
+bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
+{
+    static const PropertyGrid written = [] {
+        PropertyGrid layout;
+        GridLayouts::applyStepLayout(layout);
+        return layout;
+    }();
+    const auto label = [](int row) { return QStringView(written.cell(PropertyGrid::LabelColumn, row)); };
+    // Each element holds text alone, which a load takes whole, or nothing.
+    const auto take = [](const ItemTree::Node &element, QStringView name, QString &cell) {
+        if (element.isNull() || element.name() != name)
+            return false;
+        std::optional<QString> text = element.textOnly();
+        if (!text)
+            return false;
+        cell = std::move(*text);
+        return true;
+    };
+    ItemTree::Node child = root.firstChild();
+    for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row, child = child.nextSibling()) {
+        QString value;
+        if (!take(child, label(row), value))
+            return false;
+        grid.setField(row, std::move(value));
+    }
+    // A load lays out any other ItemType as the kind it finds in it.
+    if (grid.field(FieldRow::ItemType) != itemTypeCode(ItemKind::Step) || child.isNull()
+        || child.name() != ParameterName || !child.nextSibling().isNull())
+        return false;
+    ItemTree::Node slot = child.firstChild();
+    for (int number = 1; number <= PropertyGrid::SlotCount; ++number, slot = slot.nextSibling()) {
+        if (slot.isNull() || slot.name() != label(PropertyGrid::slotRow(number)))
+            return false;
+        const ItemTree::Node content = slot.firstChild();
+        const ItemTree::Node description = content.nextSibling();
+        QString contentText;
+        QString descriptionText;
+        if (!take(content, ContentName, contentText) || !take(description, DescriptionName, descriptionText)
+            || !description.nextSibling().isNull())
+            return false;
+        grid.setSlotContent(number, std::move(contentText));
+        grid.setSlotDescription(number, std::move(descriptionText));
+    }
+    return slot.isNull();
 }
 
 } // namespace ItemCodec

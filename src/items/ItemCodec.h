@@ -47,6 +47,13 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root,
 // click on its node lays the window's grid out.
 bool loadLaidOut(PropertyGrid &grid, const QString &xml, ItemTree::Texts texts = ItemTree::Texts::Own);
 
+// The same of an item already read, given by its root element.
+bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root);
+// The values a load into an empty grid gives a step whose item stands in
+// exactly the form the write gives a step, read off the item at a fraction
+// of a load's cost; the grid's labels stay as they were. False, leaving the
+// grid's values unspecified, for any other item: only a load reads it.
+bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root);
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);
 

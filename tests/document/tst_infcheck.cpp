@@ -72,10 +72,9 @@ struct Checked
 
 Checked checkAll(ConvertedDocument &converted, const QString &text, QChar decimalSeparator)
 {
-    TreeCheck check(checkOf(text, decimalSeparator));
-    std::vector<CheckRow> rows = check.checkSteps(converted.document.editor());
-    for (CheckRow &row : check.keyRows())
-        rows.push_back(std::move(row));
+    const CrLfPaneText pane = toCrLfPaneText(text, 0, text.size());
+    std::vector<CheckRow> rows;
+    const TreeCheck check = TreeCheck::ofTree(pane.text, decimalSeparator, converted.document.editor(), rows);
     return {std::move(rows), check.stepCount()};
 }
 

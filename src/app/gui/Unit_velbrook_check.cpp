@@ -6,7 +6,6 @@
 #include "app/gui/CheckPanel.h"
 #include "base/gui/ErrorBox.h"
 #include "inf/CrLfPaneText.h"
-#include "inf/InfKeyLines.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
 
@@ -69,10 +68,8 @@ void TForm_Velbrook::Action_check_infExecute()
 {
     const QString pane = Memo1->toPlainText();
     const CrLfPaneText text = toCrLfPaneText(pane, 0, pane.size());
-    m_check.emplace(InfCheck(ReadInfKeys(text.text), m_document.decimalSeparator()));
-    std::vector<CheckRow> rows = m_check->checkSteps(m_document.editor());
-    std::vector<CheckRow> keyRows = m_check->keyRows();
-    rows.insert(rows.end(), std::make_move_iterator(keyRows.begin()), std::make_move_iterator(keyRows.end()));
+    std::vector<CheckRow> rows;
+    m_check.emplace(TreeCheck::ofTree(text.text, m_document.decimalSeparator(), m_document.editor(), rows));
 
     m_checkMarks.clear();
     for (const CheckRow &row : rows) {
