@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,6 +46,7 @@ private slots:
     void infPaneHoldsSample();
     void copyPasteKeysRunActions_data();
     void copyPasteKeysRunActions();
+    void closesWithACaptionEditorOpen();
 
     void lookMenuStartsNative();
     void choosingLookChecksOnlyIt();
@@ -89,6 +91,19 @@ public:
 };
 
 } // namespace
+
+void TestMainWindow::closesWithACaptionEditorOpen()
+{
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->action("Action_Add_Group")->trigger();
+    m_window->TreeView1->setFocus();
+    QTest::keyClick(m_window->TreeView1, Qt::Key_F2);
+    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    // The editor closes as the tree goes, with no window left to show what it did.
+    m_window.reset();
+}
 
 void TestMainWindow::initTestCase()
 {
@@ -139,8 +154,12 @@ void TestMainWindow::actionsInOrder()
         "Action_show_treenode_xml_str", "Action_copy_node", "Action_update_node_icon", "Action_process_inf",
         "Action_paste_form_testScrip", "Action_multi_delete", "Action_load_inf_from_file", "Action_about",
         "Action_process_write_inf"};
-    QCOMPARE(objectNames(m_window->actions()), expected);
-    for (const QAction *a : m_window->actions())
+    // The window's own actions come first; the check's follow them.
+    const QList<QAction *> actions = m_window->actions();
+    QCOMPARE(objectNames(actions.first(expected.size())), expected);
+    QCOMPARE(objectNames(actions.sliced(expected.size())),
+             QStringList({"Action_check_inf", "Action_update_from_inf", "Action_check_next", "Action_check_previous"}));
+    for (const QAction *a : actions.first(expected.size()))
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 }
 
