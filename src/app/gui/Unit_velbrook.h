@@ -110,11 +110,12 @@ public:
     void CheckBox_find_filterClick();
     void closeFind();
 
-    // --- undo, redo and keyboard moves of the tree
+    // --- undo, redo and keyboard moves and deletes of the tree
     void undoStep();
     void redoStep();
     void moveNodeUp();
     void moveNodeDown();
+    void deleteByKey();
 
 protected:
     bool event(QEvent *event) override;
