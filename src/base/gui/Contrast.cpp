@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Contrast {
+namespace {
 
 double relativeLuminance(const QColor &colour)
 {
     const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
+
+} // namespace
+
+namespace Contrast {
 
 double ratio(const QColor &a, const QColor &b)
 {

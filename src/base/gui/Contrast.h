@@ -9,7 +9,6 @@ namespace Contrast {
 // What ordinary text needs to be read easily.
 constexpr double Readable = 4.5;
 
-double relativeLuminance(const QColor &colour);
 double ratio(const QColor &a, const QColor &b);
 
 } // namespace Contrast
