@@ -20,7 +20,8 @@ namespace {
 
 const char *const Description = R"(Turns INF text into test-script items for the station's script editor.
 
-Without arguments the window starts.
+Without arguments, or with Qt's own options only (such as -style), the
+window starts.
 
   Velbrook convert [--write] [--krx] [-o FILE] INPUT
 
@@ -158,8 +159,18 @@ int check(const QCommandLineParser &parser)
 std::optional<int> run(int argc, char *argv[])
 {
     static const QStringList Ours = {"convert", "check", "--help", "-h", "--version", "-v"};
-    if (argc < 2 || !Ours.contains(QString::fromLocal8Bit(argv[1])))
+    if (argc < 2)
         return std::nullopt;
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    if (!Ours.contains(first)) {
+        // Options are left to the window, which takes Qt's own such as -style;
+        // it takes no other argument, so anything else is a mistyped command.
+        if (first.startsWith(QLatin1Char('-')))
+            return std::nullopt;
+        print(stderr, QStringLiteral("Velbrook: '%1' is neither a command nor an option; see Velbrook --help\n")
+                          .arg(first));
+        return 2;
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velbrook Generator"));
     QCommandLineParser parser;

@@ -1,6 +1,6 @@
 #include "document/InfCheck.h"
 
-#include "base/Counted.h"
+#include "base/CountText.h"
 #include "items/PropertyGrid.h"
 
 #include <QStringList>
@@ -147,12 +147,12 @@ QString checkSummary(qsizetype errors, qsizetype warnings, qsizetype notes, qsiz
 {
     QStringList counts;
     if (errors > 0)
-        counts << counted(errors, QStringLiteral("error"), QStringLiteral("errors"));
+        counts << countOf(errors, u"error", u"errors");
     if (warnings > 0)
-        counts << counted(warnings, QStringLiteral("warning"), QStringLiteral("warnings"));
+        counts << countOf(warnings, u"warning", u"warnings");
     if (notes > 0)
-        counts << counted(notes, QStringLiteral("note"), QStringLiteral("notes"));
-    const QString inSteps = counted(steps, QStringLiteral("step"), QStringLiteral("steps"));
+        counts << countOf(notes, u"note", u"notes");
+    const QString inSteps = countOf(steps, u"step", u"steps");
     if (counts.isEmpty())
         return QStringLiteral("No problems in %1").arg(inSteps);
     return QStringLiteral("%1 in %2").arg(counts.join(QStringLiteral(", ")), inSteps);

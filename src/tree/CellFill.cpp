@@ -1,6 +1,7 @@
 #include "tree/CellFill.h"
 
 #include "base/AppError.h"
+#include "base/CountText.h"
 #include "items/GridLayouts.h"
 #include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
@@ -120,18 +121,20 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
 
 QString skippedMessage(const Skipped &skipped, const QString &label)
 {
-    if (skipped.total() == 0)
+    const int left = skipped.total();
+    if (left == 0)
         return {};
     QStringList reasons;
     if (skipped.withoutItem > 0)
-        reasons << QStringLiteral("%1 without an item").arg(skipped.withoutItem);
+        reasons << QStringLiteral("%L1 without an item").arg(skipped.withoutItem);
     if (skipped.unreadable > 0)
-        reasons << QStringLiteral("%1 whose item does not load").arg(skipped.unreadable);
+        reasons << QStringLiteral("%L1 whose item does not load").arg(skipped.unreadable);
     if (skipped.withoutCell > 0)
-        reasons << QStringLiteral("%1 without the cell \"%2\"").arg(skipped.withoutCell).arg(label);
-    return QStringLiteral("%1 of the selected nodes were left as they were: %2.")
-        .arg(skipped.total())
-        .arg(reasons.join(QStringLiteral(", ")));
+        reasons << QStringLiteral("%L1 without the cell \"%2\"").arg(skipped.withoutCell).arg(label);
+    return QStringLiteral("%1 %2: %3.")
+        .arg(countOf(left, u"selected node", u"selected nodes"),
+             left == 1 ? QStringLiteral("was left as it was") : QStringLiteral("were left as they were"),
+             reasons.join(QStringLiteral(", ")));
 }
 
 } // namespace CellFill

@@ -118,15 +118,19 @@ void TestCellFill::fillsTheListedNodesThatHaveTheCell_data()
     QTest::newRow("groups among steps are skipped")
         << Setup::SecondIndented << QStringList{"first:alpha", "second", "first:beta"} << value
         << FieldRow::RetryTimes << "<RetryTimes>7</RetryTimes>" << steps
-        << QStringList{"1 of the selected nodes were left as they were: 1 without the cell \"RetryTimes\"."};
+        << QStringList{"1 selected node was left as it was: 1 without the cell \"RetryTimes\"."};
     QTest::newRow("a node without item is skipped")
         << Setup::EmptyNodeAdded << QStringList{"first:alpha", EmptyNode, "first:beta"} << value
         << FieldRow::RetryTimes << "<RetryTimes>7</RetryTimes>" << steps
-        << QStringList{"1 of the selected nodes were left as they were: 1 without an item."};
+        << QStringList{"1 selected node was left as it was: 1 without an item."};
     QTest::newRow("a cell the write lays out itself")
         << Setup::Converted << steps << value << PropertyGrid::slotRow(1) << "<Description>7</Description>"
         << QStringList()
-        << QStringList{"1 of the selected nodes were left as they were: 1 without the cell \"i1\"."};
+        << QStringList{"1 selected node was left as it was: 1 without the cell \"i1\"."};
+    QTest::newRow("several nodes skipped for several reasons")
+        << Setup::EmptyNodeAdded << QStringList{"first:alpha", EmptyNode, "first:beta"} << value
+        << PropertyGrid::slotRow(1) << "<Description>7</Description>" << QStringList()
+        << QStringList{"2 selected nodes were left as they were: 1 without an item, 1 without the cell \"i1\"."};
     QTest::newRow("one node alone is a plain commit")
         << Setup::Converted << QStringList{"first:beta"} << value << FieldRow::RetryTimes
         << "<RetryTimes>7</RetryTimes>" << QStringList{"first:beta"} << QStringList();

@@ -91,6 +91,8 @@ private slots:
     void standardInputAndOutputFile();
     void failures_data();
     void failures();
+    void optionsOfTheWindowStillStartIt();
+    void unwritableOutputIsNamedAlone();
     void outputOntoAPipeIsWrittenInPlace();
     void failedWritesToStandardOutput_data();
     void failedWritesToStandardOutput();
@@ -218,6 +220,10 @@ void TestCommandLine::failures_data()
     QTest::newRow("check with an option") << QStringList{"check", "--write", "x.inf", "y.xml"} << 2
                                           << "check takes no options";
     QTest::newRow("check of a missing file") << QStringList{"check", "no-such.inf", "x.xml"} << 1 << "no-such.inf: ";
+    const QString notACommand = QStringLiteral("Velbrook: '%1' is neither a command nor an option; see Velbrook --help\n");
+    QTest::newRow("mistyped command") << QStringList{"conver", "-o", "OUT", "x.inf"} << 2 << notACommand.arg("conver");
+    QTest::newRow("a file alone") << QStringList{"x.inf"} << 2 << notACommand.arg("x.inf");
+    QTest::newRow("an empty argument") << QStringList{""} << 2 << notACommand.arg("");
 }
 
 void TestCommandLine::failures()
@@ -236,6 +242,27 @@ void TestCommandLine::failures()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(QString::fromUtf8(run.err).contains(said), run.err.constData());
     QCOMPARE(TestFiles::read(output), QByteArray("earlier"));
+}
+
+void TestCommandLine::optionsOfTheWindowStillStartIt()
+{
+    // With no display the window cannot start: Qt says so, not the command
+    // line, and aborts, leaving no core file.
+    const Run run = velbrook({"-style", "Fusion"}, {}, {}, QStringLiteral("ulimit -c 0"));
+    QVERIFY(run.exitCode != 0 && run.exitCode != 2);
+    QVERIFY2(run.err.contains("platform plugin"), run.err.constData());
+}
+
+void TestCommandLine::unwritableOutputIsNamedAlone()
+{
+    // INPUT is fine, so the message names FILE and why, and INPUT nowhere.
+    const QString input = m_dir.filePath(QStringLiteral("fine.inf"));
+    QVERIFY(TestFiles::write(input, Inf.toUtf8()));
+    const QString output = m_dir.filePath(QStringLiteral("no-such-folder/out.xml"));
+    const Run run = velbrook({"convert", "-o", output, input});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err), QStringLiteral("Velbrook: %1: No such file or directory\n").arg(output));
 }
 
 void TestCommandLine::outputOntoAPipeIsWrittenInPlace()

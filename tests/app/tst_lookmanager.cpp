@@ -1,11 +1,10 @@
 #include "app/gui/LookManager.h"
 #include "base/AppError.h"
+#include "base/gui/Contrast.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <QtTest>
-#include <algorithm>
-#include <cmath>
 
 class TestLookManager : public QObject
 {
@@ -28,22 +27,6 @@ private:
     QString m_nativeStyle;
     QPalette m_nativePalette;
 };
-
-namespace {
-
-qreal luminance(const QColor &colour)
-{
-    auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-qreal contrast(const QColor &a, const QColor &b)
-{
-    const qreal la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-} // namespace
 
 void TestLookManager::initTestCase()
 {
@@ -172,11 +155,11 @@ void TestLookManager::lookIsReadable()
         {QPalette::ToolTipText, QPalette::ToolTipBase},
     };
     for (const auto &[front, back] : pairs) {
-        const qreal ratio = contrast(palette.color(front), palette.color(back));
-        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("contrast %1 between roles %2 and %3")
+        const qreal ratio = Contrast::ratio(palette.color(front), palette.color(back));
+        QVERIFY2(ratio >= Contrast::Readable, qPrintable(QStringLiteral("contrast %1 between roles %2 and %3")
                                               .arg(ratio).arg(front).arg(back)));
     }
-    QVERIFY(contrast(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Base)) > 1.5);
+    QVERIFY(Contrast::ratio(palette.color(QPalette::Disabled, QPalette::Text), palette.color(QPalette::Base)) > 1.5);
 }
 
 QTEST_MAIN(TestLookManager)

@@ -48,6 +48,9 @@ private slots:
     void nodeMovesAmongSiblings();
     void altArrowsIndentAndOutdent();
     void captionEditedInPlaceIsAStep();
+    void deleteKeyRemovesAsTheToolBarDoes_data();
+    void deleteKeyRemovesAsTheToolBarDoes();
+    void deleteKeyInTheCaptionEditorEditsTheText();
     void collapseThatCommitsUndoesWithTheCommit();
 
 private:
@@ -56,11 +59,11 @@ private:
         m_window->Memo_temp_area->setPlainText(inf);
         QTest::mouseClick(m_window->Button1, Qt::LeftButton);
     }
-    void clickNode(const TreeNode *node)
+    void clickNode(const TreeNode *node, Qt::KeyboardModifiers modifiers = {})
     {
         const QModelIndex index = m_window->treeModel()->indexOf(node);
         m_window->TreeView1->scrollTo(index);
-        QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, modifiers,
                           m_window->TreeView1->visualRect(index).center());
     }
     void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -77,6 +80,13 @@ private:
     void pressOnTree(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         press(m_window->TreeView1, key, modifiers);
+    }
+    // Opens the caption editor on the node with F2; null when none opens.
+    QLineEdit *editCaption(const TreeNode *node)
+    {
+        clickNode(node);
+        pressOnTree(Qt::Key_F2, Qt::NoModifier);
+        return qobject_cast<QLineEdit *>(QApplication::focusWidget());
     }
     TreeNode *find(const char *caption) const { return TreeWalk::find(m_window->tree(), QLatin1String(caption)); }
     QString state() const { return TreeWalk::outline(m_window->tree(), QStringLiteral(" ")); }
@@ -344,9 +354,7 @@ void TestUndo::captionEditedInPlaceIsAStep()
 {
     convert();
     TreeNode *node = find("second");
-    clickNode(node);
-    pressOnTree(Qt::Key_F2, Qt::NoModifier);
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *editor = editCaption(node);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("renamed"));
@@ -359,6 +367,68 @@ void TestUndo::captionEditedInPlaceIsAStep()
     QCOMPARE(node->caption, QStringLiteral("second"));
     pressOnTree(Qt::Key_Y);
     QCOMPARE(node->caption, QStringLiteral("renamed"));
+}
+
+void TestUndo::deleteKeyRemovesAsTheToolBarDoes_data()
+{
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("left");
+    const QStringList deleteAll{"Delete them all?"};
+    QTest::newRow("a step") << QStringList{"first:beta"} << QMessageBox::NoButton << QStringList()
+                            << "first(first:alpha) second(second:gamma)";
+    QTest::newRow("a group, asked first") << QStringList{"first"} << QMessageBox::Yes << deleteAll
+                                          << "second(second:gamma)";
+    QTest::newRow("a group, kept") << QStringList{"first"} << QMessageBox::No << deleteAll
+                                   << "first(first:alpha first:beta) second(second:gamma)";
+    // The listed nodes go without a question, groups with their steps.
+    QTest::newRow("several listed steps") << QStringList{"first:alpha", "first:beta"} << QMessageBox::NoButton
+                                          << QStringList() << "first second(second:gamma)";
+    QTest::newRow("several listed groups") << QStringList{"second", "first"} << QMessageBox::NoButton
+                                           << QStringList() << "";
+}
+
+void TestUndo::deleteKeyRemovesAsTheToolBarDoes()
+{
+    QFETCH(QStringList, picked);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, left);
+    convert();
+    const QString start = state();
+    for (const QString &caption : picked)
+        clickNode(find(qPrintable(caption)), caption == picked.first() ? Qt::NoModifier : Qt::ControlModifier);
+    const TreeState before = treeState();
+    const int undoSteps = m_window->tree().history().undoCount();
+    {
+        MessageBoxAnswers boxes({answer});
+        pressOnTree(Qt::Key_Delete, Qt::NoModifier);
+        QCOMPARE(boxes.texts, asked);
+    }
+    QCOMPARE(state(), left);
+    if (left == start) {
+        QCOMPARE(m_window->tree().history().undoCount(), undoSteps);
+        return;
+    }
+    QCOMPARE(m_window->tree().history().undoCount(), undoSteps + 1);
+    pressOnTree(Qt::Key_Z);
+    QCOMPARE(treeState().differenceFrom(before), QString());
+}
+
+void TestUndo::deleteKeyInTheCaptionEditorEditsTheText()
+{
+    convert();
+    TreeNode *node = find("second");
+    QLineEdit *editor = editCaption(node);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(editor->text(), QStringLiteral("econd"));
+    QCOMPARE(m_window->tree().count(), 5);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(node->caption, QStringLiteral("econd"));
+    QCOMPARE(m_window->tree().count(), 5);
 }
 
 void TestUndo::collapseThatCommitsUndoesWithTheCommit()

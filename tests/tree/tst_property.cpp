@@ -986,7 +986,7 @@ Expected RandomWalk::fill(const Snapshot &before)
         m_typing = Typing{text, cell, before.selected, false, listed};
     else
         m_typing.reset();
-    static const QRegularExpression skipped(QStringLiteral("^(\\d+) of the selected nodes were left as they were: .+\\.$"));
+    static const QRegularExpression skipped(QStringLiteral("^(\\d+) selected nodes? (?:was|were) left as (?:it was|they were): .+\\.$"));
     for (const QString &box : m_boxes.texts) {
         const QRegularExpressionMatch match = skipped.match(box);
         if (match.hasMatch() && match.captured(1).toInt() < before.selectionList.size())

@@ -1,5 +1,7 @@
 #include "app/gui/FindBar.h"
 
+#include "base/gui/ErrorColours.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,17 +36,34 @@ void FindBar::open()
 
 void FindBar::showCount(int number, int count)
 {
-    const bool unmatched = !Edit_find->text().isEmpty() && count == 0;
+    m_unmatched = !Edit_find->text().isEmpty() && count == 0;
     if (Edit_find->text().isEmpty())
         Label_find_count->clear();
-    else if (unmatched)
+    else if (m_unmatched)
         Label_find_count->setText(QStringLiteral("No matches"));
     else
         Label_find_count->setText(QStringLiteral("%1 of %2").arg(number).arg(count));
+    showMatchColours();
+}
+
+void FindBar::showMatchColours()
+{
+    // A palette with no role set gives the edit the look's own colours back.
     QPalette palette;
-    if (unmatched)
-        palette.setColor(QPalette::Base, QColor(255, 200, 200));
+    if (m_unmatched) {
+        const ErrorColours colours = errorColours(this->palette());
+        palette.setColor(QPalette::Base, colours.background);
+        palette.setColor(QPalette::Text, colours.text);
+    }
     Edit_find->setPalette(palette);
+}
+
+void FindBar::changeEvent(QEvent *event)
+{
+    // A new look while nothing matches takes a warning of its own colours.
+    if (event->type() == QEvent::PaletteChange)
+        showMatchColours();
+    QWidget::changeEvent(event);
 }
 
 void FindBar::keyPressEvent(QKeyEvent *event)

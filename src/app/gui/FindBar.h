@@ -19,7 +19,7 @@ public:
     // Shows the bar, its text selected for typing over.
     void open();
     // "k of n" with the selected match's number, or that nothing matches;
-    // the text box takes a warning colour then.
+    // the text box takes the look's error colours then.
     void showCount(int number, int count);
 
     QLineEdit *Edit_find;
@@ -33,4 +33,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showMatchColours();
+
+    bool m_unmatched = false;
 };

@@ -119,11 +119,12 @@ public:
     void Action_update_from_infExecute();
     void closeCheck();
 
-    // --- undo, redo and keyboard moves of the tree
+    // --- undo, redo and keyboard moves and deletes of the tree
     void undoStep();
     void redoStep();
     void moveNodeUp();
     void moveNodeDown();
+    void deleteByKey();
 
 protected:
     bool event(QEvent *event) override;

@@ -1,4 +1,4 @@
-// Undo and redo of the tree's steps, and moving nodes from the keyboard.
+// Undo and redo of the tree's steps, and moving and deleting nodes from the keyboard.
 #include "app/gui/Unit_velbrook.h"
 
 #include "tree/gui/ScriptTreeView.h"
@@ -8,8 +8,8 @@
 
 void TForm_Velbrook::connectHistoryKeys()
 {
-    // Only where the tree or the grid itself has the focus: an open cell
-    // editor and the text panes keep their own undo.
+    // Only where the tree or the grid itself has the focus: an open cell or
+    // caption editor and the text panes keep their own undo and Delete.
     struct Key
     {
         QWidget *widget;
@@ -28,6 +28,7 @@ void TForm_Velbrook::connectHistoryKeys()
         {TreeView1, QKeySequence(Qt::ALT | Qt::Key_Down), "Shortcut_node_down", &TForm_Velbrook::moveNodeDown},
         {TreeView1, QKeySequence(Qt::ALT | Qt::Key_Right), "Shortcut_node_indent", &TForm_Velbrook::Action_IndentExecute},
         {TreeView1, QKeySequence(Qt::ALT | Qt::Key_Left), "Shortcut_node_outdent", &TForm_Velbrook::Action_OutdentExecute},
+        {TreeView1, QKeySequence(Qt::Key_Delete), "Shortcut_node_delete", &TForm_Velbrook::deleteByKey},
     };
     for (const Key &key : keys) {
         auto *shortcut = new QShortcut(key.keys, key.widget);
@@ -56,4 +57,13 @@ void TForm_Velbrook::moveNodeUp()
 void TForm_Velbrook::moveNodeDown()
 {
     m_document.edits().moveAmongSiblings(1);
+}
+
+void TForm_Velbrook::deleteByKey()
+{
+    // As the tool bar's buttons: the listed nodes when there are several, else the selected one.
+    if (m_document.tree().selectionList().size() > 1)
+        Action_multi_deleteExecute();
+    else
+        Action_deleteExecute();
 }
