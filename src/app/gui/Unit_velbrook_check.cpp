@@ -4,7 +4,6 @@
 
 #include "app/gui/CheckListModel.h"
 #include "app/gui/CheckPanel.h"
-#include "base/gui/ErrorBox.h"
 #include "inf/CrLfPaneText.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
@@ -44,12 +43,14 @@ void TForm_Velbrook::connectCheck()
         windowAction(this, "Action_check_previous", QStringLiteral("Previous problem"), Qt::SHIFT | Qt::Key_F8);
     for (QAction *step : {next, previous})
         step->setEnabled(false);
-    connect(next, &QAction::triggered, this, [this] { goToProblem(true); });
-    connect(previous, &QAction::triggered, this, [this] { goToProblem(false); });
+    connect(next, &QAction::triggered, this, [this] { runHandler([this] { goToProblem(true); }); });
+    connect(previous, &QAction::triggered, this, [this] { runHandler([this] { goToProblem(false); }); });
 
     connect(Panel_check, &CheckPanel::rowActivated, this, [this](int row) {
-        if (TreeNode *node = checkedNodeInTree(row))
-            goToMatch(node);
+        runHandler([this, row] {
+            if (TreeNode *node = checkedNodeInTree(row))
+                goToMatch(node);
+        });
     });
     connect(Panel_check, &CheckPanel::updateRequested, action(QStringLiteral("Action_update_from_inf")),
             &QAction::trigger);
