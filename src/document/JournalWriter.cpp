@@ -28,7 +28,9 @@ void JournalWriter::write(JournalEntries entries, const JournalText::Panes &pane
             JournalText::appendPane(records, pane, *panes[size_t(pane)]);
         }
     }
-    // The run that changed: a command changes nodes next to one another.
+    // The runs that changed: each command changes nodes next to one another,
+    // and those between two writes keep their number unless one of them
+    // added or removed nodes.
     const size_t oldSize = m_entries.size();
     const size_t newSize = entries.size();
     size_t head = 0;
@@ -38,20 +40,32 @@ void JournalWriter::write(JournalEntries entries, const JournalText::Panes &pane
     while (tail < oldSize - head && tail < newSize - head
            && sameEntry(m_entries[oldSize - 1 - tail], entries[newSize - 1 - tail]))
         ++tail;
-    const size_t changed = newSize - head - tail;
+    size_t changed = 0;
+    const auto splice = [&](size_t from, size_t count, size_t to) {
+        JournalText::appendSplice(records, qsizetype(from), qsizetype(count), qsizetype(to - from));
+        JournalText::appendEntries(records, entries.data() + from, entries.data() + to);
+        changed += to - from;
+    };
+    if (oldSize != newSize) {
+        splice(head, oldSize - head - tail, newSize - tail);
+    } else {
+        for (size_t at = head; at < newSize - tail;) {
+            size_t end = at + 1;
+            while (end < newSize - tail && !sameEntry(m_entries[end], entries[end]))
+                ++end;
+            splice(at, end - at, end);
+            at = end;
+            while (at < newSize - tail && sameEntry(m_entries[at], entries[at]))
+                ++at;
+        }
+    }
     m_entries = std::move(entries);
-    if (head == oldSize && head == newSize && records.isEmpty() && m_inStep)
+    if (changed == 0 && oldSize == newSize && records.isEmpty() && m_inStep)
         return;
-    if (m_inStep && m_records < MostRecords && 2 * changed <= newSize) {
-        if (head != oldSize || head != newSize) {
-            JournalText::appendSplice(records, qsizetype(head), qsizetype(oldSize - head - tail),
-                                      qsizetype(changed));
-            JournalText::appendEntries(records, m_entries.data() + head, m_entries.data() + head + changed);
-        }
-        if (m_appendedBytes + records.size() <= qMax<qint64>(m_wholeBytes, 1 << 20)) {
-            append(records);
-            return;
-        }
+    if (m_inStep && m_records < MostRecords && 2 * changed <= newSize
+        && m_appendedBytes + records.size() <= qMax<qint64>(m_wholeBytes, 1 << 20)) {
+        append(records);
+        return;
     }
     writeWhole();
 }

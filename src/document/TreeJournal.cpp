@@ -25,8 +25,8 @@ TreeJournal::~TreeJournal()
 
 int TreeJournal::wait() const
 {
-    // Ten times a write's cost keeps the journal to a tenth of a core.
-    return int(qBound(double(LeastWait), 10 * m_costMs, double(LongestWait)));
+    // Fifteen times a write's cost keeps the journal well within a tenth of a core.
+    return int(qBound(double(LeastWait), 15 * m_costMs, double(LongestWait)));
 }
 
 void TreeJournal::findDead(std::function<void(const RecoveryFolder::Left &)> found)
@@ -112,7 +112,10 @@ void TreeJournal::start()
 void TreeJournal::finished(std::uint64_t revision, qint64 costMs, const QString &error)
 {
     m_busy = false;
-    m_costMs = 0.5 * m_costMs + 0.5 * double(costMs);
+    m_spentMs += costMs;
+    // Slow to follow one dear write, as a whole one after a conversion, and
+    // quick enough to follow writes that stay dear.
+    m_costMs = 0.8 * m_costMs + 0.2 * double(costMs);
     if (!error.isEmpty()) {
         // Tried again at the next change.
         report(error);

@@ -46,8 +46,10 @@ public:
     bool isUpToDate() const { return !m_busy && !m_timer.isActive() && !m_failing && !hasNews(); }
     // The tree's revision that the last write that succeeded took.
     std::uint64_t writtenRevision() const { return m_writtenRevision; }
+    // The time its writes have taken so far, on both threads, in milliseconds.
+    qint64 spentMs() const { return m_spentMs; }
     // The least wait after a change, in milliseconds.
-    static constexpr int LeastWait = 1000;
+    static constexpr int LeastWait = 500;
     static constexpr int LongestWait = 15000;
     // The wait after the next change.
     int wait() const;
@@ -82,4 +84,5 @@ private:
     bool m_everWritten = false;
     // What a write has cost lately, the window's thread and the journal's.
     double m_costMs = 0;
+    qint64 m_spentMs = 0;
 };

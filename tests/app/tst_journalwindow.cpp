@@ -30,17 +30,6 @@ constexpr const char *ChildVariable = "JOURNAL_TEST_CHILD";
 const QString Inf = QStringLiteral("[first]\nalpha=1\nbeta=two\n[second]\ngamma=3.5\n");
 const QString AppName = QStringLiteral("Velbrook Generator");
 
-// Every node top to bottom: level, caption and item XML.
-QStringList nodesOf(const ScriptTree &tree)
-{
-    QStringList nodes;
-    for (const TreeNode *node : TreeWalk::nodes(tree)) {
-        nodes << QStringLiteral("%1|%2|%3")
-                     .arg(ScriptTree::depthOf(node))
-                     .arg(node->caption, node->payload.XML_insdie.toString());
-    }
-    return nodes;
-}
 
 void clickNode(TForm_Velbrook &window, const char *caption)
 {
@@ -71,7 +60,7 @@ int runChild()
     const QDeadlineTimer deadline(60000);
     while (!window.journal()->isUpToDate() && !deadline.hasExpired())
         QTest::qWait(20);
-    for (const QString &node : nodesOf(window.tree()))
+    for (const QString &node : TreeWalk::rows(window.tree()))
         std::printf("%s\n", qUtf8Printable(node));
     std::printf("kept\n");
     std::fflush(stdout);
@@ -126,7 +115,7 @@ private slots:
         QVERIFY(m_window->tree().isEmpty());
 
         QTest::mouseClick(m_window->Widget_recover->Button_recover_restore, Qt::LeftButton);
-        QCOMPARE(nodesOf(m_window->tree()), expected);
+        QCOMPARE(TreeWalk::rows(m_window->tree()), expected);
         QVERIFY(!m_window->Widget_recover->isVisible());
         // The INF pane was typed into: it keeps what was typed. The other held what it held at start.
         QVERIFY(m_window->Memo1->toPlainText().contains(u'x'));
@@ -163,7 +152,7 @@ private slots:
         startWindow();
         m_window->Memo_temp_area->setPlainText(Inf);
         QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-        const QStringList closedTree = nodesOf(m_window->tree());
+        const QStringList closedTree = TreeWalk::rows(m_window->tree());
         QVERIFY(m_window->close());
         m_window.reset();
         QCOMPARE(QDir(RecoveryFolder().path()).entryList({"*.closed"}).size(), 1);
@@ -175,7 +164,7 @@ private slots:
         QVERIFY(m_window->tree().isEmpty());
         m_window->TreeView1->setFocus();
         QTest::keyClick(m_window->TreeView1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(nodesOf(m_window->tree()), closedTree);
+        QCOMPARE(TreeWalk::rows(m_window->tree()), closedTree);
         QCOMPARE(QDir(RecoveryFolder().path()).entryList({"*.closed"}).size(), 0);
     }
 

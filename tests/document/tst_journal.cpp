@@ -31,17 +31,6 @@ struct Document : SilentPrompts
     TreeHistory::Unrecorded unrecorded{tree.history()};
 };
 
-// Every node top to bottom: level, caption and item XML.
-QStringList nodesOf(const ScriptTree &tree)
-{
-    QStringList nodes;
-    for (const TreeNode *node : TreeWalk::nodes(tree)) {
-        nodes << QStringLiteral("%1|%2|%3")
-                     .arg(ScriptTree::depthOf(node))
-                     .arg(node->caption, node->payload.XML_insdie.toString());
-    }
-    return nodes;
-}
 
 // Items nested one in another, each in the SubItem of the one before.
 QString chain(int levels)
@@ -77,7 +66,7 @@ std::pair<QStringList, QString> restored(const QByteArray &bytes)
     } catch (const AppError &e) {
         error = e.message();
     }
-    return {nodesOf(fresh.tree), error};
+    return {TreeWalk::rows(fresh.tree), error};
 }
 
 QByteArray entry(int depth, const QString &text)
@@ -147,7 +136,7 @@ private slots:
         QCOMPARE(contents.pane(1), panes[1]);
         const auto [restoredNodes, error] = restored(readFile(path));
         QCOMPARE(error, QString());
-        QCOMPARE(restoredNodes, nodesOf(source.tree));
+        QCOMPARE(restoredNodes, TreeWalk::rows(source.tree));
     }
 
     void restoreGoesAfterTheLastTopLevelNodeAsOneStep()
@@ -186,9 +175,19 @@ private slots:
         source.tree.willChange(s2, TreeHistory::Change::Content);
         s2->payload.XML_insdie = step("S2 changed");
         writer.write(JournalText::entriesOf(source.tree), {});
-        const QByteArray appended = readFile(path);
+        QByteArray appended = readFile(path);
         QVERIFY(appended.startsWith(whole));
         QVERIFY(appended.size() - whole.size() < 200);
+        // Changes far apart add their nodes alone too.
+        for (const char *caption : {"S3", "P7"}) {
+            TreeNode *node = TreeWalk::find(source.tree, QLatin1String(caption));
+            source.tree.willChange(node, TreeHistory::Change::Content);
+            node->payload.XML_insdie = step(QStringLiteral("far"));
+        }
+        writer.write(JournalText::entriesOf(source.tree), {});
+        QVERIFY(readFile(path).startsWith(appended));
+        QVERIFY(readFile(path).size() - appended.size() < 400);
+        appended = readFile(path);
         // Removed and moved nodes too.
         source.tree.remove(TreeWalk::find(source.tree, QStringLiteral("S1")));
         source.tree.move(TreeWalk::find(source.tree, QStringLiteral("T1")), TreeWalk::find(source.tree, QStringLiteral("S3")),
