@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 
 TreeJournal::TreeJournal(ScriptTree &tree, RecoveryFolder folder, PaneText paneText, QObject *parent)
@@ -15,6 +14,7 @@ TreeJournal::TreeJournal(ScriptTree &tree, RecoveryFolder folder, PaneText paneT
 {
     m_pool.setMaxThreadCount(1);
     m_timer.setSingleShot(true);
+    m_creditSince.start();
     connect(&m_timer, &QTimer::timeout, this, &TreeJournal::start);
 }
 
@@ -23,10 +23,14 @@ TreeJournal::~TreeJournal()
     m_pool.waitForDone();
 }
 
+double TreeJournal::credit() const
+{
+    return qMin(MostCreditMs, m_creditMs + CoreShare * double(m_creditSince.elapsed()));
+}
+
 int TreeJournal::wait() const
 {
-    // Fifteen times a write's cost keeps the journal well within a tenth of a core.
-    return int(qBound(double(LeastWait), 15 * m_costMs, double(LongestWait)));
+    return int(qBound(double(LeastWait), -credit() / CoreShare, double(LongestWait)));
 }
 
 void TreeJournal::findDead(std::function<void(const RecoveryFolder::Left &)> found)
@@ -113,9 +117,8 @@ void TreeJournal::finished(std::uint64_t revision, qint64 costMs, const QString 
 {
     m_busy = false;
     m_spentMs += costMs;
-    // Slow to follow one dear write, as a whole one after a conversion, and
-    // quick enough to follow writes that stay dear.
-    m_costMs = 0.8 * m_costMs + 0.2 * double(costMs);
+    m_creditMs = credit() - double(costMs);
+    m_creditSince.restart();
     if (!error.isEmpty()) {
         // Tried again at the next change.
         report(error);

@@ -3,6 +3,7 @@
 #include "document/JournalWriter.h"
 #include "document/RecoveryFolder.h"
 
+#include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
 #include <QThreadPool>
@@ -16,8 +17,8 @@ class ScriptTree;
 // Keeps a journal of one window's tree and panes in the recovery folder,
 // under a lock of its own. A change starts a short wait, so that a burst of
 // changes makes one write; then the window's thread takes the nodes' stored
-// texts, and a thread of the journal's own writes them. The wait grows with
-// what the writes cost, so that they take a small share of a core.
+// texts, and a thread of the journal's own writes them. The writes may take
+// a share of a core on average: the wait grows once they have spent more.
 class TreeJournal : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,10 @@ public:
     // The least wait after a change, in milliseconds.
     static constexpr int LeastWait = 500;
     static constexpr int LongestWait = 15000;
+    // The share of a core the writes may take on average, and how much time
+    // they may spend at once beyond it, as after a conversion.
+    static constexpr double CoreShare = 0.08;
+    static constexpr double MostCreditMs = 2000;
     // The wait after the next change.
     int wait() const;
 
@@ -66,6 +71,8 @@ private:
     bool holdLock();
     bool hasNews() const;
     void report(const QString &error);
+    // What the writes may still spend now, in milliseconds; below 0 when they have spent too much.
+    double credit() const;
 
     ScriptTree &m_tree;
     const RecoveryFolder m_folder;
@@ -82,7 +89,7 @@ private:
     bool m_closed = false;
     bool m_failing = false;
     bool m_everWritten = false;
-    // What a write has cost lately, the window's thread and the journal's.
-    double m_costMs = 0;
+    double m_creditMs = MostCreditMs;
+    QElapsedTimer m_creditSince;
     qint64 m_spentMs = 0;
 };
