@@ -19,8 +19,9 @@ bool sameEntry(const JournalEntry &a, const JournalEntry &b)
 
 } // namespace
 
-void JournalWriter::write(JournalEntries entries, const JournalText::Panes &panes)
+void JournalWriter::write(std::optional<JournalEntries> taken, const JournalText::Panes &panes)
 {
+    JournalEntries entries = taken ? std::move(*taken) : m_entries;
     QByteArray records;
     for (int pane = 0; pane < JournalText::PaneCount; ++pane) {
         if (panes[size_t(pane)] && panes[size_t(pane)] != m_panes[size_t(pane)]) {

@@ -3,6 +3,7 @@
 #include "document/JournalText.h"
 
 #include <QString>
+#include <optional>
 
 // Keeps one journal file in step with the tree it is given, on whatever
 // thread calls it. It appends what changed since the last call, and writes
@@ -15,9 +16,9 @@ public:
     explicit JournalWriter(QString path) : m_path(std::move(path)) {}
 
     const QString &path() const { return m_path; }
-    // Panes without text are unchanged. Throws AppError naming the file and
+    // Without entries the tree is unchanged, and so are panes without text. Throws AppError naming the file and
     // the reason when it cannot be written; the next call then writes whole.
-    void write(JournalEntries entries, const JournalText::Panes &panes);
+    void write(std::optional<JournalEntries> entries, const JournalText::Panes &panes);
 
     // Records appended before a whole write is due, whatever their size.
     static constexpr int MostRecords = 1000;

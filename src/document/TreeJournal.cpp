@@ -85,13 +85,17 @@ void TreeJournal::start()
         return;
     QElapsedTimer taking;
     taking.start();
+    // Only typed into a pane: the nodes need not be taken again.
+    std::optional<JournalEntries> entries;
+    if (m_tree.revision() != m_revision || !m_treeTaken)
+        entries = JournalText::entriesOf(m_tree);
+    m_treeTaken = true;
     m_revision = m_tree.revision();
     JournalText::Panes panes;
     for (int pane = 0; pane < JournalText::PaneCount; ++pane) {
         if (std::exchange(m_paneChanged[size_t(pane)], false))
             panes[size_t(pane)] = m_paneText(pane);
     }
-    JournalEntries entries = JournalText::entriesOf(m_tree);
     const qint64 takenMs = taking.elapsed();
     m_busy = true;
     m_pool.start([this, writer = m_writer, entries = std::move(entries), panes = std::move(panes), takenMs,

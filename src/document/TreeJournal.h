@@ -85,6 +85,7 @@ private:
     std::uint64_t m_revision = 0;
     std::uint64_t m_writtenRevision = 0;
     std::array<bool, JournalText::PaneCount> m_paneChanged{};
+    bool m_treeTaken = false;
     bool m_busy = false;
     bool m_closed = false;
     bool m_failing = false;
