@@ -71,7 +71,24 @@ bool ScriptDocument::copySelected(const ClipboardCopy::Sink &sink)
 
 void ScriptDocument::paste(const QString &clipboardText)
 {
-    runCancellable([&] { ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText); });
+    runCancellable([&] { pasteHere(clipboardText); });
+}
+
+void ScriptDocument::pasteHere(const QString &clipboardText)
+{
+    ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText);
+}
+
+void ScriptDocument::restoreJournal(const JournalText::Contents &journal)
+{
+    runCancellable([&] {
+        journal.forEachTopLevel([this](const QString &text) {
+            const int count = m_tree.topLevelCount();
+            m_tree.selectOnly(count > 0 ? m_tree.topLevel(count - 1) : nullptr);
+            m_pasteDepth = 0;
+            pasteHere(text);
+        });
+    });
 }
 
 void ScriptDocument::runCommand(const std::function<void()> &command)

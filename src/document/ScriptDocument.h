@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progress.h"
+#include "document/JournalText.h"
 #include "inf/InfScanTarget.h"
 #include "inf/InfStepTarget.h"
 #include "items/PropertyGrid.h"
@@ -67,6 +68,9 @@ public:
     // Turns clipboard text of items into nodes where the paste depth flag says.
     void paste(const QString &clipboardText);
     qint8 pasteDepth() const { return m_pasteDepth; }
+    // Pastes each of the journal's top-level items after the tree's last
+    // top-level node, as a paste there would: errors as the paste gives them.
+    void restoreJournal(const JournalText::Contents &journal);
     // Takes back the tree's last step, or does again the step taken back
     // last. Pending grid edits are written into their node first, as a step
     // of their own; then the grid shows the selected node's item, loaded as on
@@ -96,6 +100,7 @@ private:
     class Savepoint;
 
     bool replay(bool (TreeHistory::*step)());
+    void pasteHere(const QString &clipboardText);
     // Takes the command back when the host cancels it.
     void runCancellable(const std::function<void()> &command);
 

@@ -278,6 +278,13 @@ QString ItemText::toString() const
     return text;
 }
 
+QByteArray ItemText::toUtf8() const
+{
+    if (m_reference && m_reference->utf16)
+        return toString().toUtf8();
+    return utf8();
+}
+
 bool ItemText::operator==(const ItemText &other) const
 {
     // Against one reference, one text has one delta.

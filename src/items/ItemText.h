@@ -18,6 +18,8 @@ public:
     explicit ItemText(QStringView xml);
 
     QString toString() const;
+    // The same text in UTF-8, without a detour through UTF-16 where it is kept so.
+    QByteArray toUtf8() const;
     bool isEmpty() const { return !m_reference; }
     // Bytes this text holds apart from a reference it shares.
     qsizetype ownBytes() const;

@@ -12,23 +12,6 @@
 
 namespace {
 
-// Hands the piece over with every "&amp;", in any letter case, undone: the
-// station's editor wants "&" raw. No escape spans two pieces, as every piece
-// ends just before a tag's "<" or just after its ">".
-void handOverRaw(const ClipboardCopy::Sink &sink, QStringView piece)
-{
-    const QLatin1String escape("&amp;");
-    qsizetype from = 0;
-    for (qsizetype at = piece.indexOf(u'&'); at >= 0; at = piece.indexOf(u'&', at + 1)) {
-        if (piece.sliced(at).startsWith(escape, Qt::CaseInsensitive)) {
-            sink(piece.sliced(from, at + 1 - from));
-            from = at + escape.size();
-        }
-    }
-    if (from < piece.size())
-        sink(piece.sliced(from));
-}
-
 // An item's text as it reads with a SubItem as its root's last child: the
 // text before the SubItem and the text after it.
 struct AroundSubItem
@@ -74,6 +57,21 @@ AroundSubItem aroundSubItem(const ItemTree &item, bool wholeDocument)
 }
 
 } // namespace
+
+void ClipboardCopy::handOverRaw(const Sink &sink, QStringView piece)
+{
+    // Every piece the copy hands over ends just before a tag's "<" or just after its ">".
+    const QLatin1String escape("&amp;");
+    qsizetype from = 0;
+    for (qsizetype at = piece.indexOf(u'&'); at >= 0; at = piece.indexOf(u'&', at + 1)) {
+        if (piece.sliced(at).startsWith(escape, Qt::CaseInsensitive)) {
+            sink(piece.sliced(from, at + 1 - from));
+            from = at + escape.size();
+        }
+    }
+    if (from < piece.size())
+        sink(piece.sliced(from));
+}
 
 bool ClipboardCopy::copySelected(const Sink &sink)
 {

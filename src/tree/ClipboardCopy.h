@@ -27,6 +27,10 @@ public:
     // it handed over already.
     bool copySelected(const Sink &sink);
 
+    // Hands the piece of written item XML over as the clipboard carries it:
+    // every "&amp;", in any letter case, undone. No escape may span two pieces.
+    static void handOverRaw(const Sink &sink, QStringView piece);
+
 private:
     // The group's subtree, top to bottom, each item as the walk takes it.
     void copySubtree(const ItemTree &groupItem, TreeNode *group, const Sink &sink);

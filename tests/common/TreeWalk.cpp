@@ -45,4 +45,15 @@ QString outline(const ScriptTree &tree, const QString &separator)
     return topLevel.join(separator);
 }
 
+QStringList rows(const ScriptTree &tree)
+{
+    QStringList rows;
+    for (const TreeNode *node : nodes(tree)) {
+        rows << QStringLiteral("%1|%2|%3")
+                    .arg(ScriptTree::depthOf(node))
+                    .arg(node->caption, node->payload.XML_insdie.toString());
+    }
+    return rows;
+}
+
 } // namespace TreeWalk

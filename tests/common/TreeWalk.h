@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Reads a script tree the way tests look at it.
 namespace TreeWalk {
@@ -17,5 +18,8 @@ TreeNode *find(const ScriptTree &tree, const QString &caption);
 // The tree as captions, children in brackets: "P(X G(S1)) Q" with a blank
 // as separator.
 QString outline(const ScriptTree &tree, const QString &separator);
+
+// Every node top to bottom as "level|caption|item XML", level 1 at the top.
+QStringList rows(const ScriptTree &tree);
 
 } // namespace TreeWalk

@@ -7,7 +7,9 @@
 #include "app/gui/FindBar.h"
 #include "app/gui/GridCellDelegate.h"
 #include "app/gui/GridColumnResizer.h"
+#include "app/gui/RecoverBar.h"
 #include "base/gui/ErrorBox.h"
+#include "document/TreeJournal.h"
 #include "base/gui/ImageList.h"
 #include "base/gui/MessageBoxes.h"
 #include "items/gui/StringGridModel.h"
@@ -86,6 +88,8 @@ TForm_Velbrook::~TForm_Velbrook()
     // The application-wide filter calls into this window: it goes before the
     // base classes tear the controls down and send events about it.
     qApp->removeEventFilter(this);
+    // It reads the tree, which goes before the window's children.
+    delete m_journal;
     // The views and models refer to the grid and the tree, which would
     // otherwise go before them. An open cell editor still commits into the
     // grid as it goes, with no handler left to run.
@@ -116,6 +120,8 @@ void TForm_Velbrook::buildControls()
     TreeView1->setModel(m_treeModel);
     Panel_find = new FindBar(treePane);
     Panel_check = new CheckPanel(treePane);
+    buildJournalControls(treePane);
+    treePaneLayout->addWidget(Widget_recover);
     treePaneLayout->addWidget(TreeView1, 1);
     treePaneLayout->addWidget(Panel_find);
     treePaneLayout->addWidget(Panel_check);

@@ -3,18 +3,21 @@
 #include "about/AboutSettings.h"
 #include "app/gui/DocumentMessageBoxes.h"
 #include "app/gui/LookManager.h"
+#include "document/RecoveryFolder.h"
 #include "document/ScriptDocument.h"
 #include "document/TreeCheck.h"
 #include "tree/TreeSearch.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <optional>
 
 class CheckPanel;
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QDropEvent;
 class QMenu;
 class QPlainTextEdit;
@@ -26,6 +29,8 @@ class FindBar;
 class GridCellDelegate;
 class ScriptTreeModel;
 class ScriptTreeView;
+class RecoverBar;
+class TreeJournal;
 class StringGridModel;
 
 // The main window: panes, action list, tool bar, menus and every handler.
@@ -126,7 +131,17 @@ public:
     void moveNodeDown();
     void deleteByKey();
 
+    // --- the journal of the tree, and what it brings back
+    // Keeps a journal in the folder, unless turned off, and offers the tree
+    // of a window that died there. The window does without until asked.
+    void startJournal(const RecoveryFolder &folder = RecoveryFolder());
+    TreeJournal *journal() const { return m_journal; }
+    void Button_recover_restoreClick();
+    void Button_recover_discardClick();
+    void Action_restore_lastExecute();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -153,6 +168,10 @@ private:
     bool isFiltering() const;
     // Drops the rows the filter hides from the selection list.
     void keepSelectionToFilter();
+    void buildJournalControls(QWidget *treePane);
+    // Its items after the tree's last top-level node, its panes' texts where
+    // a pane holds what it held at start; then the journal goes.
+    void restoreLeft(const RecoveryFolder::Left &left);
 
     const AboutSettings m_aboutSettings;
     LookManager m_looks;
@@ -173,6 +192,10 @@ private:
     int m_handlerDepth = 0;
     // A message of the running command, shown once it has ended and the views show its result.
     QString m_reportAfterCommand;
+    RecoveryFolder m_recovery;
+    TreeJournal *m_journal = nullptr;
+    std::optional<RecoveryFolder::Left> m_offered;
+    std::array<QString, JournalText::PaneCount> m_startPanes;
 
 public:
     // Controls, named as the designer named them.
@@ -181,6 +204,8 @@ public:
     ScriptTreeView *TreeView1 = nullptr;
     FindBar *Panel_find = nullptr;
     CheckPanel *Panel_check = nullptr;
+    RecoverBar *Widget_recover = nullptr;
+    QAction *Action_restore_last = nullptr;
     QTableView *StringGrid1 = nullptr;
     QWidget *Panel2 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;

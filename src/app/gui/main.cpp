@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velbrook Generator"));
     const AboutSettings settings = AboutSettings::fromBuild();
     TForm_Velbrook window(settings);
+    window.startJournal();
     // Never shown: creating it checks the update index once, before the
     // main window appears. The About command makes boxes of its own.
     TAboutBox startupAboutBox(settings);
