@@ -164,6 +164,10 @@ void TestCommandLine::convertGivesTheWindowsCopies()
         const QModelIndex index = window.treeModel()->indexOf(window.tree().topLevel(row));
         window.TreeView1->scrollTo(index);
         QTest::mouseClick(window.TreeView1->viewport(), Qt::LeftButton, {}, window.TreeView1->visualRect(index).center());
+        QCOMPARE(window.tree().selected(), window.tree().topLevel(row));
+        // Ctrl+C serves whatever has the focus: the tree, and nothing opened in it.
+        window.TreeView1->setFocus();
+        QCOMPARE(QApplication::focusWidget(), window.TreeView1);
         QTest::keyClick(window.TreeView1, Qt::Key_C, Qt::ControlModifier);
         copies += QApplication::clipboard()->text().toUtf8() + '\n';
     }

@@ -166,8 +166,11 @@ private slots:
         ConvertedDocument document(separator);
         document.document.setPellMode(krx);
         document.convert(converted, 0, 0, write ? InfStepKind::Write : InfStepKind::Read);
-        for (const QString &change : edits)
-            edit(document.document.editor(), change);
+        {
+            TreeHistory::Command command(document.document.tree().history());
+            for (const QString &change : edits)
+                edit(document.document.editor(), change);
+        }
         const QStringList before = document.rows();
         const std::uint64_t revision = document.document.tree().revision();
 
@@ -188,7 +191,10 @@ private slots:
         ConvertedDocument document;
         document.convert("[s]\nr=111\nt=abc\ngone=1\n");
         document.convert("[s]\nw=111\n", 0, 0, InfStepKind::Write);
-        edit(document.document.editor(), "s:r|11|err_mine");
+        {
+            TreeHistory::Command command(document.document.tree().history());
+            edit(document.document.editor(), "s:r|11|err_mine");
+        }
         const QString text = QStringLiteral("[s]\nr=a \"b\"\nt=2.5\nw=112\n");
         const Checked checked = checkAll(document, text, u'.');
         QCOMPARE(checked.rows.size(), size_t(4));
