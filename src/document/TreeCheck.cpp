@@ -81,6 +81,7 @@ std::vector<ReadStep> readSteps(ScriptEditor &editor)
             read[size_t(at)] = stepOf(nodes[size_t(at)]->payload.XML_insdie);
     });
     std::vector<ReadStep> steps;
+    steps.reserve(nodes.size());
     for (size_t at = 0; at < nodes.size(); ++at) {
         if (read[at])
             steps.push_back({nodes[at], std::move(*read[at])});
