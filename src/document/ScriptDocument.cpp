@@ -79,9 +79,9 @@ void ScriptDocument::pasteHere(const QString &clipboardText)
     ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText);
 }
 
-void ScriptDocument::restoreJournal(const JournalText::Contents &journal)
+bool ScriptDocument::restoreJournal(const JournalText::Contents &journal)
 {
-    runCancellable([&] {
+    return runCancellable([&] {
         journal.forEachTopLevel([this](const QString &text) {
             const int count = m_tree.topLevelCount();
             m_tree.selectOnly(count > 0 ? m_tree.topLevel(count - 1) : nullptr);
@@ -105,14 +105,16 @@ void ScriptDocument::runCommand(const std::function<void()> &command)
     }
 }
 
-void ScriptDocument::runCancellable(const std::function<void()> &command)
+bool ScriptDocument::runCancellable(const std::function<void()> &command)
 {
     Savepoint savepoint(*this);
     try {
         command();
     } catch (const CommandCancelled &) {
         savepoint.rollBack();
+        return false;
     }
+    return true;
 }
 
 void ScriptDocument::outdent()

@@ -70,7 +70,8 @@ public:
     qint8 pasteDepth() const { return m_pasteDepth; }
     // Pastes each of the journal's top-level items after the tree's last
     // top-level node, as a paste there would: errors as the paste gives them.
-    void restoreJournal(const JournalText::Contents &journal);
+    // False when the host cancelled it, and nothing was restored.
+    bool restoreJournal(const JournalText::Contents &journal);
     // Takes back the tree's last step, or does again the step taken back
     // last. Pending grid edits are written into their node first, as a step
     // of their own; then the grid shows the selected node's item, loaded as on
@@ -101,8 +102,8 @@ private:
 
     bool replay(bool (TreeHistory::*step)());
     void pasteHere(const QString &clipboardText);
-    // Takes the command back when the host cancels it.
-    void runCancellable(const std::function<void()> &command);
+    // Takes the command back when the host cancels it, and then gives false.
+    bool runCancellable(const std::function<void()> &command);
 
     Host &m_host;
     PropertyGrid m_grid;

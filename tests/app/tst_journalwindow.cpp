@@ -2,8 +2,10 @@
 // conversion and an edit, and the next window's offer; a window closed
 // normally and brought back with Ctrl+Shift+T.
 #include "GridTyping.h"
+#include "ModalAnswer.h"
 #include "ScopedEnvironment.h"
 #include "TreeWalk.h"
+#include "app/gui/CommandProgress.h"
 #include "app/gui/RecoverBar.h"
 #include "app/gui/Unit_velbrook.h"
 #include "document/TreeJournal.h"
@@ -16,8 +18,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <new>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -166,6 +170,39 @@ private slots:
         QTest::keyClick(m_window->TreeView1, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(TreeWalk::rows(m_window->tree()), closedTree);
         QCOMPARE(QDir(RecoveryFolder().path()).entryList({"*.closed"}).size(), 0);
+    }
+
+    void restoreTakenBackKeepsTheJournal()
+    {
+        startWindow();
+        m_window->Memo_temp_area->setPlainText(Inf);
+        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+        const QStringList closedTree = TreeWalk::rows(m_window->tree());
+        QVERIFY(m_window->close());
+        m_window.reset();
+        // Left without a lock, as by a window that died.
+        const RecoveryFolder folder;
+        const QString closed = QDir(folder.path()).entryInfoList({"*.closed"}).value(0).absoluteFilePath();
+        const QString dead = folder.journalPath(QStringLiteral("dead"));
+        QVERIFY(QFile::rename(closed, dead));
+
+        startWindow();
+        QTRY_VERIFY(m_window->Widget_recover->isVisible());
+        m_window->commandProgress().setReportWatcher([](QProgressDialog &, qint64) { throw std::bad_alloc(); });
+        {
+            MessageBoxAnswers boxes;
+            QTest::mouseClick(m_window->Widget_recover->Button_recover_restore, Qt::LeftButton);
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Out of memory")});
+        }
+        QVERIFY(m_window->tree().isEmpty());
+        QVERIFY(QFile::exists(dead));
+        QVERIFY(m_window->Widget_recover->isVisible());
+
+        m_window->commandProgress().setReportWatcher({});
+        QTest::mouseClick(m_window->Widget_recover->Button_recover_restore, Qt::LeftButton);
+        QCOMPARE(TreeWalk::rows(m_window->tree()), closedTree);
+        QVERIFY(!QFile::exists(dead));
+        QVERIFY(!m_window->Widget_recover->isVisible());
     }
 
     void turnedOffKeepsNoJournal()

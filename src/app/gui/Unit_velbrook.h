@@ -170,8 +170,9 @@ private:
     void keepSelectionToFilter();
     void buildJournalControls(QWidget *treePane);
     // Its items after the tree's last top-level node, its panes' texts where
-    // a pane holds what it held at start; then the journal goes.
-    void restoreLeft(const RecoveryFolder::Left &left);
+    // a pane holds what it held at start; then the journal goes. A restore
+    // taken back (cancelled, out of memory) keeps the journal and gives false.
+    bool restoreLeft(const RecoveryFolder::Left &left);
 
     const AboutSettings m_aboutSettings;
     LookManager m_looks;

@@ -2,7 +2,9 @@
 // that changes nothing the window does at start.
 #include "app/gui/Unit_velbrook.h"
 
+#include "app/gui/CommandProgress.h"
 #include "app/gui/RecoverBar.h"
+#include "base/AppError.h"
 #include "base/gui/ErrorBox.h"
 #include "document/TreeJournal.h"
 #include "tree/gui/ScriptTreeModel.h"
@@ -58,9 +60,23 @@ void TForm_Velbrook::startJournal(const RecoveryFolder &folder)
     });
 }
 
-void TForm_Velbrook::restoreLeft(const RecoveryFolder::Left &left)
+bool TForm_Velbrook::restoreLeft(const RecoveryFolder::Left &left)
 {
-    runHandler([&] { m_document.restoreJournal(*left.contents); });
+    bool restored = false;
+    runHandler([&] {
+        // As long as a paste of as many items, and as open to Cancel.
+        m_boxes.progress().start(QStringLiteral("Restoring the items..."));
+        try {
+            restored = m_document.restoreJournal(*left.contents);
+        } catch (const AppError &) {
+            // The paste's own error keeps the items before it; a journal
+            // it cannot read further would fail there again.
+            restored = true;
+            throw;
+        }
+    });
+    if (!restored)
+        return false;
     // Only into a pane that still holds what it held at start: nothing typed is lost.
     QPlainTextEdit *panes[] = {Memo1, Memo_temp_area};
     for (int pane = 0; pane < JournalText::PaneCount; ++pane) {
@@ -69,13 +85,17 @@ void TForm_Velbrook::restoreLeft(const RecoveryFolder::Left &left)
             panes[pane]->setPlainText(*text);
     }
     QFile::remove(left.path);
+    return true;
 }
 
 void TForm_Velbrook::Button_recover_restoreClick()
 {
     Widget_recover->hide();
-    if (const std::optional<RecoveryFolder::Left> left = std::exchange(m_offered, std::nullopt))
-        restoreLeft(*left);
+    const std::optional<RecoveryFolder::Left> left = std::exchange(m_offered, std::nullopt);
+    if (left && !restoreLeft(*left)) {
+        m_offered = left;
+        Widget_recover->offer(left->contents->itemCount());
+    }
 }
 
 void TForm_Velbrook::Button_recover_discardClick()
