@@ -344,4 +344,4 @@ void TestClipboard::treePasteErrorsShowErrorBox()
 }
 
 QTEST_MAIN(TestClipboard)
-#include "tst_clipboard.moc"
+#include "tst_clipboardwindow.moc"

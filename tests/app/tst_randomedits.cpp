@@ -1570,4 +1570,4 @@ void TestProperty::randomOperationsKeepTheTreeWhole()
 }
 
 QTEST_MAIN(TestProperty)
-#include "tst_property.moc"
+#include "tst_randomedits.moc"

@@ -601,4 +601,4 @@ void TestStructure::otherDragsAreNotTheTrees()
 }
 
 QTEST_MAIN(TestStructure)
-#include "tst_structure.moc"
+#include "tst_structurewindow.moc"

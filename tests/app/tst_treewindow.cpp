@@ -468,4 +468,4 @@ void TestTree::collapsingMovesTheSelectionToTheCollapsedNode()
 }
 
 QTEST_MAIN(TestTree)
-#include "tst_tree.moc"
+#include "tst_treewindow.moc"
