@@ -20,18 +20,12 @@ std::optional<PropertyGrid> loadedItem(const ItemText &xml)
         return std::nullopt;
     PropertyGrid item;
     try {
-        // Read into slices of the item's text: what outlives the read is copied.
-        if (!ItemCodec::loadLaidOut(item, xml.toString(), ItemTree::Texts::Slices))
+        if (!ItemCodec::loadLaidOut(item, xml.toString()))
             return std::nullopt;
     } catch (const AppError &) {
         return std::nullopt;
     }
     return item;
-}
-
-QString ownCopy(const QString &slice)
-{
-    return QString(slice.constData(), slice.size());
 }
 
 // What the check reads of the item, off the item itself where it stands
@@ -42,8 +36,7 @@ std::optional<CheckedStep> stepOf(const ItemText &xml)
         return std::nullopt;
     PropertyGrid item;
     try {
-        const QString text = xml.toString();
-        const ItemTree tree = ItemTree::parse(text, ItemTree::Ampersand::Escape, ItemTree::Texts::Slices);
+        const ItemTree tree = ItemTree::parse(xml.toString());
         if (!ItemCodec::loadWrittenStep(item, tree.root())) {
             item = PropertyGrid();
             if (!ItemCodec::loadLaidOut(item, tree.root()))
@@ -52,13 +45,7 @@ std::optional<CheckedStep> stepOf(const ItemText &xml)
     } catch (const AppError &) {
         return std::nullopt;
     }
-    std::optional<CheckedStep> step = readCheckedStep(item);
-    if (step) {
-        step->section = ownCopy(step->section);
-        step->key = ownCopy(step->key);
-        step->written = ownCopy(step->written);
-    }
-    return step;
+    return readCheckedStep(item);
 }
 
 std::vector<TreeNode *> allNodes(const ScriptTree &tree)
@@ -137,7 +124,7 @@ void TreeCheck::mend(ScriptEditor &editor, const InfCheck &check, const std::vec
                 continue;
             InfStepCells::writeValueCells(*item, step->command.kind, check.keys()[size_t(problem->key)].line,
                                           check.decimalSeparator());
-            writes[size_t(at)] = ScriptEditor::writtenFromSlices(*item);
+            writes[size_t(at)] = ScriptEditor::written(*item);
         }
     });
     for (size_t at = 0; at < nodes.size(); ++at) {

@@ -188,12 +188,11 @@ void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
 
 } // namespace
 
-bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype,
-          ItemTree::Texts texts)
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
     if (xml.isEmpty())
         return false;
-    const ItemTree item = ItemTree::parse(xml, ItemTree::Ampersand::Escape, texts);
+    const ItemTree item = ItemTree::parse(xml);
     return load(grid, item.root(), retype);
 }
 
@@ -221,11 +220,11 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
     return true;
 }
 
-bool loadLaidOut(PropertyGrid &grid, const QString &xml, ItemTree::Texts texts)
+bool loadLaidOut(PropertyGrid &grid, const QString &xml)
 {
     if (xml.isEmpty())
         return false;
-    const ItemTree item = ItemTree::parse(xml, ItemTree::Ampersand::Escape, texts);
+    const ItemTree item = ItemTree::parse(xml);
     return loadLaidOut(grid, item.root());
 }
 

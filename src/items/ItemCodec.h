@@ -35,17 +35,14 @@ struct ItemCodes
 
 // The load of item XML into the grid. The kind found by the substring test is
 // handed to retype, which lays the grid out for it. Parse and text errors throw
-// AppError. Returns false when the text holds nothing to load. The grid's
-// cells hold the item's texts as ItemTree gives them: with Slices, copy
-// whatever outlives the grid.
-bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype,
-          ItemTree::Texts texts = ItemTree::Texts::Own);
+// AppError. Returns false when the text holds nothing to load.
+bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype);
 // The same load of an item already read, given by its root element.
 bool load(PropertyGrid &grid, const ItemTree::Node &root,
           const std::function<void(ItemKind, const ItemCodes &)> &retype);
 // The same load into a grid of its own, laid out for the item's kind as a
 // click on its node lays the window's grid out.
-bool loadLaidOut(PropertyGrid &grid, const QString &xml, ItemTree::Texts texts = ItemTree::Texts::Own);
+bool loadLaidOut(PropertyGrid &grid, const QString &xml);
 
 // The same of an item already read, given by its root element.
 bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root);

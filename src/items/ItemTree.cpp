@@ -269,61 +269,20 @@ private:
     QVarLengthArray<Open, 16> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Texts texts, Progress *progress)
+ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Progress *progress)
 {
     ItemTree tree;
     tree.m_source = text;
-    tree.m_texts = texts;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
-    tree.m_readStraight = StraightReader(tree, progress).read();
-    if (tree.m_readStraight)
+    if (StraightReader(tree, progress).read())
         return tree;
     tree.m_elements = {};
     if (tree.m_literalAmpersands) {
         tree.m_source = withEscapedAmpersands(text);
         tree.m_literalAmpersands = false;
     }
-    tree.m_dom = ItemXml::parse(tree.m_source, progress);
-    tree.readDom();
+    tree.readDom(ItemXml::parse(tree.m_source, progress));
     return tree;
-}
-
-void ItemTree::readDom()
-{
-    std::vector<int> lastChild;
-    std::vector<std::pair<QDomNode, int>> pending{{m_dom.documentElement(), -1}};
-    // Depth first without recursion, children in their order.
-    while (!pending.empty()) {
-        const auto [node, parent] = pending.back();
-        pending.pop_back();
-        DomEntry entry;
-        entry.kind = node.isElement()                          ? Kind::Element
-                   : node.isText() || node.isCDATASection() ? Kind::Text
-                                                               : Kind::Other;
-        entry.name = keep(node.nodeName());
-        if (entry.kind == Kind::Text)
-            entry.value = keep(node.nodeValue());
-        entry.node = node;
-        const int index = int(m_domEntries.size());
-        m_domEntries.push_back(entry);
-        lastChild.push_back(-1);
-        if (parent >= 0) {
-            int &last = lastChild[size_t(parent)];
-            if (last < 0)
-                m_domEntries[size_t(parent)].firstChild = index;
-            else
-                m_domEntries[size_t(last)].nextSibling = index;
-            last = index;
-        }
-        for (QDomNode child = node.lastChild(); !child.isNull(); child = child.previousSibling())
-            pending.emplace_back(child, index);
-    }
-}
-
-QStringView ItemTree::keep(const QString &text)
-{
-    m_kept.push_back(text);
-    return m_kept.back();
 }
 
 ItemTree::Node ItemTree::root() const
@@ -342,13 +301,7 @@ QString ItemTree::xmlOf(QStringView slice) const
 
 QString ItemTree::documentText() const
 {
-    return m_readStraight ? xmlOf(m_source) : ItemXml::toText(m_dom);
-}
-
-QDomDocument ItemTree::domDocument() const
-{
-    // Parsed anew: a copy of the DOM would lose a document type's identifiers.
-    return ItemXml::parse(m_literalAmpersands ? withEscapedAmpersands(m_source) : m_source);
+    return xmlOf(m_source);
 }
 
 int ItemTree::Node::childCount() const
@@ -372,36 +325,29 @@ ItemTree::Node ItemTree::Node::find(QStringView childName) const
 
 std::optional<QString> ItemTree::Node::textOnly() const
 {
-    if (!m_tree || (straight() && m_isText))
+    if (!isElement())
         return QString();
-    if (straight()) {
-        if (m_tree->holdsElements(m_index))
-            return std::nullopt;
-        const QStringView run = m_tree->textRunOf(m_index);
-        if (m_tree->m_literalAmpersands)
-            return run.toString();
-        // The reading checked every escape.
-        if (std::find(run.begin(), run.end(), u'&') != run.end())
-            return *unescaped(run);
-        return m_tree->m_texts == Texts::Slices ? m_tree->slice(run) : run.toString();
-    }
-    const Node first = firstChild();
-    if (first.isNull())
-        return QString();
-    if (first.nextSibling().isNull() && first.domEntry().kind == Kind::Text)
-        return first.domEntry().value.toString();
+    if (!m_tree->holdsNodes(m_index))
+        return m_tree->valueOf(m_tree->textRunOf(m_index));
+    const Element &child = m_tree->m_elements[size_t(m_index) + 1];
+    if (child.nextSibling >= 0)
+        return std::nullopt;
+    const QStringView xml = QStringView(m_tree->m_source).sliced(child.begin, child.end - child.begin);
+    if (child.kind == Kind::Text)
+        return m_tree->valueOf(xml);
+    if (child.kind == Kind::CData)
+        return xml.sliced(9, xml.size() - 12).toString();
     return std::nullopt;
 }
 
-QString ItemTree::slice(QStringView run) const
+QString ItemTree::valueOf(QStringView run) const
 {
-    QString::DataPointer slice = m_source.data_ptr();
-    // A source that owns no buffer may not outlive the tree.
-    if (!slice.d_ptr() || run.isEmpty())
+    if (m_literalAmpersands)
         return run.toString();
-    slice.ptr = const_cast<char16_t *>(run.utf16());
-    slice.size = run.size();
-    return QString(std::move(slice));
+    // The reading checked every escape.
+    if (std::find(run.begin(), run.end(), u'&') != run.end())
+        return *unescaped(run);
+    return run.toString();
 }
 
 QString ItemTree::Node::text() const
@@ -415,10 +361,8 @@ QString ItemTree::Node::toText() const
 {
     if (!m_tree)
         return QString();
-    if (!straight())
-        return ItemXml::toText(domEntry().node);
     if (m_isText)
         return m_tree->xmlOf(m_tree->textRunOf(m_index));
-    const Element &e = m_tree->m_elements[size_t(m_index)];
+    const Element &e = entry();
     return m_tree->xmlOf(QStringView(m_tree->m_source).mid(e.begin, e.end - e.begin));
 }

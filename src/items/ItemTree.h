@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QDomDocument>
 #include <QString>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
 class Progress;
+class QDomDocument;
 
 // Item XML read into a light tree of elements and texts: the one reading the
-// load, the icon rule, the copy and the paste go through. Text in the form
-// the item write produces is read straight: the tree keeps where each element
-// starts and ends, and names, texts and XML texts are read off the text
-// itself. Any other text goes through ItemXml::parse and is read from its
-// DOM, so both readings give the same nodes, texts and errors.
+// load, the icon rule, the copy and the paste go through. The tree keeps
+// where each node starts and ends in a text, and names, texts and XML texts
+// are read off that text. Text in the form the item write produces is read
+// straight, and is that text itself; any other text goes through
+// ItemXml::parse, and the tree's text is what its DOM saves, so both
+// readings give the same nodes, texts and errors.
 class ItemTree
 {
 public:
@@ -23,12 +24,6 @@ public:
     // exactly as if every "&" had been escaped first (the paste reads the
     // clipboard so) without making that copy of the whole text.
     enum class Ampersand { Escape, Literal };
-    // What the texts of a text read straight are: strings of their own, or
-    // slices of the text read. Slices spare a copy each, for texts read only
-    // to be written again at once: each keeps all of the text for as long as
-    // it lives, and its utf16() is not followed by a '\0'. Keep none.
-    enum class Texts { Own, Slices };
-
     // Its nodes point into its own strings, which a copy would not own.
     ItemTree(const ItemTree &) = delete;
     ItemTree &operator=(const ItemTree &) = delete;
@@ -37,67 +32,48 @@ public:
 
     // Throws AppError as ItemXml::parse does. A long text tells the progress
     // how far its reading has come, which may throw CommandCancelled.
-    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Texts texts = Texts::Own,
-                          Progress *progress = nullptr);
+    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Progress *progress = nullptr);
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
-    // around the root included); the text itself when it was read straight.
+    // around the root included).
     QString documentText() const;
-    // True when the text was read straight with escapes: its nodes' XML texts
-    // are slices of it.
-    bool isReadStraight() const { return m_readStraight && !m_literalAmpersands; }
-    // A DOM of the same text, for changes the light tree cannot make.
-    QDomDocument domDocument() const;
+    // Where the root's XML text starts in the document text.
+    qsizetype rootBegin() const { return m_elements.front().begin; }
 
 private:
-    // An element of text read straight, in document order: its first child
-    // element, if any, is the next one. Offsets are ints: longer texts go
-    // through the DOM.
+    // Element, Instruction: named by the text after "<" or "<?".
+    enum class Kind : unsigned char { Element, Text, CData, Comment, Instruction };
+    // A node in document order: a node's first child, if any, is the next
+    // one. An element holding a single text alone (as every element the item
+    // write makes does) has no entry for it: its text stands between its
+    // tags. Offsets are ints: longer texts go through the DOM.
     struct Element
     {
         int begin = 0;
         int end = 0;
         int nextSibling = -1;
         int nameLength = 0;
-    };
-    enum class Kind : unsigned char { Element, Text, Other };
-    // A node of the DOM's reading.
-    struct DomEntry
-    {
         Kind kind = Kind::Element;
-        QStringView name;
-        QStringView value;
-        int firstChild = -1;
-        int nextSibling = -1;
-        QDomNode node;
     };
     class StraightReader;
+    class DomReader;
 
     ItemTree() = default;
-    void readDom();
-    QStringView keep(const QString &text);
+    void readDom(QDomDocument document);
 
-    // Of an element read straight.
     QStringView nameOf(int element) const;
-    // The raw text between its tags; null when it has none or holds elements.
+    // The raw text between an element's tags; null when it has none or holds nodes.
     QStringView textRunOf(int element) const;
-    bool holdsElements(int element) const;
-    // A run of the text as a string that shares its buffer.
-    QString slice(QStringView run) const;
+    bool holdsNodes(int element) const;
+    // The text a run of XML text stands for.
+    QString valueOf(QStringView run) const;
     // A slice of the text as XML text.
     QString xmlOf(QStringView slice) const;
 
     QString m_source;
-    bool m_readStraight = false;
     bool m_literalAmpersands = false;
-    Texts m_texts = Texts::Own;
     std::vector<Element> m_elements;
-    QDomDocument m_dom;
-    std::vector<DomEntry> m_domEntries;
-    // Names and values of the DOM's nodes; a view keeps to a string's
-    // characters, which stay where they are when the string moves.
-    std::vector<QString> m_kept;
 };
 
 // A node of an ItemTree, valid while its tree is; the null node stands for a
@@ -126,28 +102,39 @@ public:
 
 private:
     friend class ItemTree;
-    // In a tree read straight, a text is the only child of its element, and
-    // stands as that element's index with isText set.
+    // A text without an entry, the only child of its element, stands as
+    // that element's index with isText set.
     Node(const ItemTree *tree, int index, bool isText = false) : m_tree(tree), m_index(index), m_isText(isText) {}
     Node at(int index) const { return index < 0 ? Node() : Node(m_tree, index); }
-    bool straight() const { return m_tree->m_readStraight; }
-    const DomEntry &domEntry() const { return m_tree->m_domEntries[size_t(m_index)]; }
+    const Element &entry() const { return m_tree->m_elements[size_t(m_index)]; }
 
     const ItemTree *m_tree = nullptr;
     int m_index = -1;
     bool m_isText = false;
 };
 
-// The straight reading's steps are inline: the load walks every element of
-// every item through them.
+// The reading's steps are inline: the load walks every element of every
+// item through them.
 
 inline QStringView ItemTree::nameOf(int element) const
 {
     const Element &e = m_elements[size_t(element)];
-    return QStringView(m_source.constData() + e.begin + 1, e.nameLength);
+    switch (e.kind) {
+    case Kind::Element:
+        return QStringView(m_source.constData() + e.begin + 1, e.nameLength);
+    case Kind::Instruction:
+        return QStringView(m_source.constData() + e.begin + 2, e.nameLength);
+    case Kind::Text:
+        return u"#text";
+    case Kind::CData:
+        return u"#cdata-section";
+    case Kind::Comment:
+        break;
+    }
+    return u"#comment";
 }
 
-inline bool ItemTree::holdsElements(int element) const
+inline bool ItemTree::holdsNodes(int element) const
 {
     const size_t next = size_t(element) + 1;
     return next < m_elements.size() && m_elements[next].begin < m_elements[size_t(element)].end;
@@ -156,48 +143,38 @@ inline bool ItemTree::holdsElements(int element) const
 inline QStringView ItemTree::textRunOf(int element) const
 {
     const Element &e = m_elements[size_t(element)];
-    const qsizetype nameLength = e.nameLength;
-    const qsizetype tagEnd = e.begin + 1 + nameLength;
-    if (m_source.constData()[tagEnd] == u'/' || holdsElements(element))
+    // Ends in "/>" when empty; a name, which holds no "/", ends the closing tag.
+    if (m_source.constData()[e.end - 2] == u'/' || holdsNodes(element))
         return QStringView();
-    const qsizetype runBegin = tagEnd + 1;
+    const qsizetype nameLength = e.nameLength;
+    const qsizetype runBegin = e.begin + nameLength + 2;
     return QStringView(m_source.constData() + runBegin, e.end - (nameLength + 3) - runBegin);
 }
 
 inline bool ItemTree::Node::isElement() const
 {
-    if (!m_tree)
-        return false;
-    return straight() ? !m_isText : domEntry().kind == Kind::Element;
+    return m_tree && !m_isText && entry().kind == Kind::Element;
 }
 
 inline QStringView ItemTree::Node::name() const
 {
     if (!m_tree)
         return QStringView();
-    if (!straight())
-        return domEntry().name;
     return m_isText ? QStringView(u"#text") : m_tree->nameOf(m_index);
 }
 
 inline ItemTree::Node ItemTree::Node::firstChild() const
 {
-    if (!m_tree)
+    if (!isElement())
         return Node();
-    if (!straight())
-        return at(domEntry().firstChild);
-    if (m_isText)
-        return Node();
-    if (m_tree->holdsElements(m_index))
+    if (m_tree->holdsNodes(m_index))
         return Node(m_tree, m_index + 1);
     return m_tree->textRunOf(m_index).isNull() ? Node() : Node(m_tree, m_index, true);
 }
 
 inline ItemTree::Node ItemTree::Node::nextSibling() const
 {
-    if (!m_tree)
+    if (!m_tree || m_isText)
         return Node();
-    if (!straight())
-        return at(domEntry().nextSibling);
-    return m_isText ? Node() : at(m_tree->m_elements[size_t(m_index)].nextSibling);
+    return at(entry().nextSibling);
 }

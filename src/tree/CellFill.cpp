@@ -54,8 +54,7 @@ public:
     {
         PropertyGrid item = m_shown;
         try {
-            // Read into slices of the item's text: each is written again at once.
-            if (!ItemCodec::loadLaidOut(item, xml.toString(), ItemTree::Texts::Slices))
+            if (!ItemCodec::loadLaidOut(item, xml.toString()))
                 return {Outcome::Unreadable, {}};
         } catch (const AppError &) {
             return {Outcome::Unreadable, {}};
@@ -63,7 +62,7 @@ public:
         if (!m_storedCell || item.cell(PropertyGrid::LabelColumn, m_row) != m_label)
             return {Outcome::WithoutCell, {}};
         item.setCell(m_column, m_row, m_value);
-        return {Outcome::Written, ScriptEditor::writtenFromSlices(item)};
+        return {Outcome::Written, ScriptEditor::written(item)};
     }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "base/Progress.h"
 #include "items/ItemTree.h"
-#include "items/ItemXml.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -24,36 +23,25 @@ struct AroundSubItem
     QStringView tail() const { return QStringView(text).sliced(tailBegin); }
 };
 
-// The whole document for the copied node itself, with what its DOM saves
-// around the root; the root element alone for an item inside a SubItem.
+// The whole document for the copied node itself, with what stands around
+// the root; the root element alone for an item inside a SubItem.
 AroundSubItem aroundSubItem(const ItemTree &item, bool wholeDocument)
 {
-    // Text read straight is its root element, which ends in its closing tag
-    // when the root holds anything.
-    if (item.isReadStraight() && !item.root().firstChild().isNull()) {
-        const qsizetype closingTag = item.root().name().size() + 3;
-        QString text = item.documentText();
-        const qsizetype at = text.size() - closingTag;
-        return {std::move(text), at, at};
-    }
-    // The DOM writes the appended SubItem as "<SubItem/>" just before the
-    // root's closing tag, and what follows the root as each of those nodes
-    // writes on its own.
-    const QLatin1String emptySubItem("<SubItem/>");
-    QDomDocument document = item.domDocument();
-    QDomElement root = document.documentElement();
-    root.appendChild(document.createElement(QStringLiteral("SubItem")));
-    AroundSubItem around;
-    around.text = ItemXml::toText(wholeDocument ? QDomNode(document) : QDomNode(root));
-    qsizetype behind = root.tagName().size() + 3;
-    if (wholeDocument) {
-        for (QDomNode after = root.nextSibling(); !after.isNull(); after = after.nextSibling())
-            behind += ItemXml::toText(after).size();
-    }
-    around.tailBegin = around.text.size() - behind;
-    around.headEnd = around.tailBegin - emptySubItem.size();
-    Q_ASSERT(QStringView(around.text).sliced(around.headEnd).startsWith(emptySubItem));
-    return around;
+    const ItemTree::Node root = item.root();
+    const QString rootXml = root.toText();
+    QString text = wholeDocument ? item.documentText() : rootXml;
+    const qsizetype rootEnd = (wholeDocument ? item.rootBegin() : 0) + rootXml.size();
+    const qsizetype closingTag = root.name().size() + 3;
+    if (!root.firstChild().isNull())
+        return {std::move(text), rootEnd - closingTag, rootEnd - closingTag};
+    // An empty root "<Item/>" opens and closes around the SubItem.
+    QString opened = QStringView(text).first(rootEnd - 2).toString();
+    opened += QLatin1String("></");
+    opened += root.name();
+    opened += u'>';
+    opened += QStringView(text).sliced(rootEnd);
+    text = std::move(opened);
+    return {std::move(text), rootEnd - 1, rootEnd - 1};
 }
 
 } // namespace

@@ -80,8 +80,7 @@ void ClipboardPaste::paste(const QString &clipboardText)
         return;
     // Read as the clipboard text with every "&" escaped, without that copy of
     // it. A long text reports its reading before the first item is added.
-    const ItemTree document =
-        ItemTree::parse(clipboardText, ItemTree::Ampersand::Literal, ItemTree::Texts::Own, &m_progress);
+    const ItemTree document = ItemTree::parse(clipboardText, ItemTree::Ampersand::Literal, &m_progress);
     refuseTooDeep(document.root());
     pasteElement(document.root());
 }

@@ -84,14 +84,6 @@ NodeWrite ScriptEditor::written(PropertyGrid &grid)
     return item;
 }
 
-NodeWrite ScriptEditor::writtenFromSlices(PropertyGrid &grid)
-{
-    NodeWrite item = written(grid);
-    if (item.caption && !item.caption->isEmpty())
-        *item.caption = QString(item.caption->constData(), item.caption->size());
-    return item;
-}
-
 void ScriptEditor::store(TreeNode *node, NodeWrite item)
 {
     // Writing the same item again is no change to undo.

@@ -70,9 +70,6 @@ public:
     // That write of a grid apart from any node: touching no node, it runs
     // on any thread.
     static NodeWrite written(PropertyGrid &grid);
-    // The same of a grid loaded into slices of an item's text: a caption
-    // of its own keeps the node from keeping the whole text.
-    static NodeWrite writtenFromSlices(PropertyGrid &grid);
     // Stores a written item into the node; the same item again is no change.
     void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.

@@ -19,6 +19,13 @@ QString nested(int depth)
     return QString("<a>").repeated(depth - 1) + "<a/>" + QString("</a>").repeated(depth - 1);
 }
 
+// Read straight, the tree's text is the text read itself; read through the
+// DOM, it is what the DOM saves.
+bool isReadStraight(const QString &xml)
+{
+    return ItemTree::parse(xml).documentText().constData() == xml.constData();
+}
+
 } // namespace
 
 class TestItemTree : public QObject
@@ -88,7 +95,7 @@ void TestItemTree::agreesWithTheDom()
     QCOMPARE(itemTreeDisagreement(xml), QString());
     bool readStraight = false;
     try {
-        readStraight = ItemTree::parse(xml).isReadStraight();
+        readStraight = isReadStraight(xml);
     } catch (const AppError &) {
     }
     QCOMPARE(readStraight, straight);
@@ -120,7 +127,7 @@ void TestItemTree::writtenItemsAreReadStraight()
     grid.setSlotContent(3, cell);
     const QString xml = ItemCodec::write(grid).xml;
     QCOMPARE(itemTreeDisagreement(xml), QString());
-    QCOMPARE(ItemTree::parse(xml).isReadStraight(), straight);
+    QCOMPARE(isReadStraight(xml), straight);
 }
 
 void TestItemTree::fuzzSeedsAgree()

@@ -1,0 +1,158 @@
+#include "items/ItemTree.h"
+
+#include "items/ItemXml.h"
+
+#include <QDomDocument>
+#include <vector>
+
+// Fills the tree's table from a DOM. The tree's text is the document as the
+// DOM saves it, and each node's entry marks its own save within that text.
+// An element's single text stands between its tags without an entry, as the
+// straight reading keeps it, unless attributes stand between its name and
+// its text.
+class ItemTree::DomReader
+{
+public:
+    explicit DomReader(ItemTree &tree) : m_tree(tree) {}
+
+    void read(QDomDocument document)
+    {
+        const QDomElement root = document.documentElement();
+        // The document saved with an empty element in the root's place gives
+        // what stands around the root; the nodes after it save as they do alone.
+        qsizetype behind = 0;
+        for (QDomNode after = root.nextSibling(); !after.isNull(); after = after.nextSibling())
+            behind += ItemXml::toText(after).size();
+        const QDomElement standIn = document.createElement(QStringLiteral("r"));
+        document.replaceChild(standIn, root);
+        const QString around = ItemXml::toText(document);
+        const qsizetype before = around.size() - behind - ItemXml::toText(standIn).size();
+        m_text.reserve(around.size() + m_tree.m_source.size());
+        m_text = QStringView(around).first(before).toString();
+        add(root);
+        while (!m_open.empty()) {
+            Open &parent = m_open.back();
+            if (parent.next.isNull()) {
+                closeTag(parent.element, parent.entry);
+                m_open.pop_back();
+                continue;
+            }
+            const QDomNode child = parent.next;
+            parent.next = child.nextSibling();
+            add(child);
+        }
+        m_text += QStringView(around).sliced(around.size() - behind);
+        m_tree.m_source = std::move(m_text);
+    }
+
+private:
+    struct Open
+    {
+        QDomNode element;
+        int entry;
+        int lastChild = -1;
+        QDomNode next;
+    };
+
+    void add(const QDomNode &node)
+    {
+        if (node.isElement()) {
+            addElement(node);
+        } else if (node.isCDATASection()) {
+            const int entry = begin(Kind::CData, 0);
+            m_text += QLatin1String("<![CDATA[");
+            m_text += node.nodeValue();
+            m_text += QLatin1String("]]>");
+            end(entry);
+        } else if (node.isText()) {
+            const int entry = begin(Kind::Text, 0);
+            appendEscaped(node.nodeValue());
+            end(entry);
+        } else {
+            // Entities are expanded by the parse; the line break after a comment
+            // or an instruction depends on its neighbours, which its save knows.
+            Q_ASSERT(node.isComment() || node.isProcessingInstruction());
+            const bool instruction = node.isProcessingInstruction();
+            const int entry = begin(instruction ? Kind::Instruction : Kind::Comment,
+                                    instruction ? node.nodeName().size() : 0);
+            m_text += ItemXml::toText(node);
+            end(entry);
+        }
+    }
+
+    void addElement(const QDomNode &element)
+    {
+        const QString name = element.nodeName();
+        const int entry = begin(Kind::Element, name.size());
+        const QDomNode first = element.firstChild();
+        const bool attributes = element.hasAttributes();
+        if (attributes) {
+            // Saved without its children, it is its start tag closed as an empty element.
+            const QString empty = ItemXml::toText(element.cloneNode(false));
+            m_text += first.isNull() ? QStringView(empty) : QStringView(empty).chopped(2);
+        } else {
+            m_text += u'<';
+            m_text += name;
+            if (first.isNull())
+                m_text += QLatin1String("/>");
+        }
+        if (first.isNull()) {
+            end(entry);
+            return;
+        }
+        m_text += u'>';
+        if (!attributes && first.nextSibling().isNull() && first.isText() && !first.isCDATASection()) {
+            appendEscaped(first.nodeValue());
+            closeTag(element, entry);
+            return;
+        }
+        m_open.push_back({element, entry, -1, first});
+    }
+
+    // An entry for the node about to be written, the last child of the open element.
+    int begin(Kind kind, qsizetype nameLength)
+    {
+        const int index = int(m_tree.m_elements.size());
+        Element &entry = m_tree.m_elements.emplace_back();
+        entry.begin = int(m_text.size());
+        entry.nameLength = int(nameLength);
+        entry.kind = kind;
+        if (!m_open.empty()) {
+            Open &parent = m_open.back();
+            if (parent.lastChild >= 0)
+                m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
+            parent.lastChild = index;
+        }
+        return index;
+    }
+
+    void end(int entry) { m_tree.m_elements[size_t(entry)].end = int(m_text.size()); }
+
+    void closeTag(const QDomNode &element, int entry)
+    {
+        m_text += QLatin1String("</");
+        m_text += element.nodeName();
+        m_text += u'>';
+        end(entry);
+    }
+
+    // As the DOM saves a text, which is as the item write escapes it.
+    void appendEscaped(const QString &value)
+    {
+        const qsizetype at = m_text.size();
+        m_text.resize(at + ItemXml::TextWriter::escapedBound(value.size()));
+        char16_t *const data = reinterpret_cast<char16_t *>(m_text.data());
+        ItemXml::TextWriter writer(data + at);
+        writer.escaped(value);
+        m_text.truncate(writer.at() - data);
+    }
+
+    ItemTree &m_tree;
+    QString m_text;
+    std::vector<Open> m_open;
+};
+
+void ItemTree::readDom(QDomDocument document)
+{
+    DomReader(*this).read(std::move(document));
+}
