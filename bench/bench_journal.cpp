@@ -92,7 +92,7 @@ Editing edit(TForm_Velbrook &form, double seconds)
     QObject::connect(&editor, &QTimer::timeout, &form, [&] {
         form.runHandler([&] {
             TreeNode *node = tree.nodeAt(int((quint64(result.edits) * 7919u) % quint64(tree.count())));
-            tree.selectOnly(node);
+            form.editor().selectOnly(node);
             form.grid().setField(FieldRow::Description, QStringLiteral("edit %1").arg(result.edits));
             form.editor().writeGridToNode();
         });
@@ -148,7 +148,7 @@ void measure(int steps, double editSeconds)
     int round = 0;
     const double append = bestSeconds(5, [&] {
         form.runHandler([&] {
-            form.tree().selectOnly(form.tree().nodeAt(nodes / 2));
+            form.editor().selectOnly(form.tree().nodeAt(nodes / 2));
             form.grid().setField(FieldRow::Description, QStringLiteral("append %1").arg(++round));
             form.editor().writeGridToNode();
         });

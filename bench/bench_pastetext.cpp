@@ -150,7 +150,7 @@ Times pasteOnce(const QString &text)
     form.show();
     form.activateWindow();
     QApplication::processEvents();
-    form.runHandler([&] { form.tree().selectOnly(form.tree().append(nullptr, QStringLiteral("first"))); });
+    form.runHandler([&] { form.editor().selectOnly(form.tree().append(nullptr, QStringLiteral("first"))); });
     QApplication::processEvents();
     QApplication::clipboard()->setText(text);
     form.TreeView1->setFocus();
@@ -163,9 +163,9 @@ Times pasteOnce(const QString &text)
     if (form.tree().topLevelCount() < 2)
         return times;
     TreeNode *pasted = form.tree().topLevel(1);
-    form.runHandler([&] { form.tree().selectOnly(form.tree().topLevel(0)); });
+    form.runHandler([&] { form.editor().selectOnly(form.tree().topLevel(0)); });
     QApplication::processEvents();
-    times.select = timedInWindow([&] { form.runHandler([&] { form.tree().selectOnly(pasted); }); });
+    times.select = timedInWindow([&] { form.runHandler([&] { form.editor().selectOnly(pasted); }); });
     return times;
 }
 

@@ -96,8 +96,8 @@ qint64 timeDataEdit(const Edit &edit, int count, Shape shape)
         PropertyGrid grid;
         ScriptEditor editor(tree, grid);
         NoPrompts prompts;
-        StructureEdits edits(tree, prompts);
-        tree.selectOnly(fill(tree, count, shape));
+        StructureEdits edits(editor, prompts);
+        editor.selectOnly(fill(tree, count, shape));
         QElapsedTimer timer;
         timer.start();
         edit.run(tree, edits);
@@ -112,7 +112,7 @@ qint64 timeWindowAction(const char *action, int count, Shape shape)
         window.show();
         TreeNode *middle = fill(window.tree(), count, shape);
         // An indented node first, so that the outdent has somewhere to go.
-        window.runHandler([&] { window.tree().selectOnly(middle); });
+        window.runHandler([&] { window.editor().selectOnly(middle); });
         if (QLatin1String(action) == QLatin1String("Action_Outdent"))
             window.action(QStringLiteral("Action_Indent"))->trigger();
         QApplication::processEvents();

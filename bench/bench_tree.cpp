@@ -126,7 +126,7 @@ struct Window
     }
     void select(TreeNode *node)
     {
-        form.runHandler([&] { tree().selectOnly(node); });
+        form.runHandler([&] { form.editor().selectOnly(node); });
         QApplication::processEvents();
     }
     void focusTree()

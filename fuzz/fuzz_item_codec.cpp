@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Kept against whatever texts came before: it comes back exactly.
     fuzzCheck(node->payload.XML_insdie.toString() == text, "a stored text reads back as stored", text);
     try {
-        tree.select(node);
+        editor.select(node);
     } catch (const AppError &) {
         // Refused in the error box; the grid keeps what the load had filled.
     }

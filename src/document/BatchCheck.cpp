@@ -35,7 +35,7 @@ struct PastedItems
         try {
             for (const TopLevelItem &item : splitTopLevelItems(file.text)) {
                 // Each at the top level, as the first paste into an empty tree puts it.
-                tree.selectOnly(nullptr);
+                document.editor().selectOnly(nullptr);
                 document.setPasteDepth(0);
                 const int before = tree.topLevelCount();
                 document.paste(item.text);

@@ -82,7 +82,7 @@ void convert(const QString &text, Options options, const std::function<void(QByt
     const auto add = [&output](QStringView piece) { output.add(piece); };
     ScriptTree &tree = document.tree();
     for (int row = 0; row < tree.topLevelCount(); ++row) {
-        tree.selectOnly(tree.topLevel(row));
+        document.editor().selectOnly(tree.topLevel(row));
         if (document.copySelected(add))
             output.add(u"\n");
     }

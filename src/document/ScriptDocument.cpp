@@ -84,7 +84,7 @@ bool ScriptDocument::restoreJournal(const JournalText::Contents &journal)
     return runCancellable([&] {
         journal.forEachTopLevel([this](const QString &text) {
             const int count = m_tree.topLevelCount();
-            m_tree.selectOnly(count > 0 ? m_tree.topLevel(count - 1) : nullptr);
+            m_editor.selectOnly(count > 0 ? m_tree.topLevel(count - 1) : nullptr);
             m_pasteDepth = 0;
             pasteHere(text);
         });
@@ -150,6 +150,6 @@ bool ScriptDocument::replay(bool (TreeHistory::*step)())
     m_editor.TreeView1Changing();
     if (!(history.*step)())
         return false;
-    m_editor.load({LoadMode::Restore, {}});
+    m_editor.reload();
     return true;
 }

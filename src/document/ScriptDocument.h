@@ -109,7 +109,7 @@ private:
     PropertyGrid m_grid;
     ScriptTree m_tree;
     ScriptEditor m_editor{m_tree, m_grid};
-    StructureEdits m_edits{m_tree, m_host};
+    StructureEdits m_edits{m_editor, m_host};
     qint8 m_pasteDepth = 0;
     bool m_pellMode = false;
     const QChar m_decimalSeparator;

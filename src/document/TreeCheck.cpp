@@ -133,7 +133,7 @@ void TreeCheck::mend(ScriptEditor &editor, const InfCheck &check, const std::vec
         editor.store(nodes[at], std::move(*writes[at]));
         editor.showPicture(nodes[at], nodes[at]->knownPicture.picture);
     }
-    editor.load({LoadMode::Restore, {}});
+    editor.reload();
 }
 
 QString summaryOf(const std::vector<CheckRow> &rows, qsizetype steps)

@@ -114,7 +114,7 @@ Skipped fillSelection(ScriptEditor &editor, int column, int row)
             break;
         }
     }
-    editor.load({LoadMode::Restore, {}});
+    editor.reload();
     return skipped;
 }
 

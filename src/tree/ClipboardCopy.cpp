@@ -125,7 +125,7 @@ void ClipboardCopy::copySubtree(const ItemTree &groupItem, TreeNode *group, cons
     for (TreeNode *node = tree.next(group); node != end; node = tree.next(node)) {
         while (open.back().node != node->parent())
             closeLast();
-        tree.selectOnly(node);
+        m_editor.selectOnly(node);
         const ItemText &xml = node->payload.XML_insdie;
         if (xml.isEmpty()) {
             // A node never written holds no item: its children's items go

@@ -142,20 +142,21 @@ void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
         break;
     }
     TreeNode *node = m_editor.tree().selected();
-    m_editor.tree().willChange(node, TreeHistory::Change::Content);
+    ScriptTree &tree = m_editor.tree();
+    tree.willChange(node, TreeHistory::Change::Content);
     // The stored text would parse back to the item: the load takes the item.
-    if (item.find(u"SubItem").isNull()) {
-        node->payload.XML_insdie = item.toText();
-        m_editor.load({LoadMode::Select, item});
-    } else {
-        // The write drops the SubItem, so the text holding it (a whole copied
-        // script, it may be) stays stored only when the load fails on it.
-        try {
-            m_editor.load({LoadMode::Unstored, item});
-        } catch (...) {
+    // Otherwise the write drops the SubItem, so the text holding it (a whole
+    // copied script, it may be) stays stored only when the load fails on it.
+    const bool stored = item.find(u"SubItem").isNull();
+    try {
+        if (stored)
             node->payload.XML_insdie = item.toText();
-            throw;
-        }
+        m_editor.load({item, stored});
+    } catch (...) {
+        if (!stored)
+            node->payload.XML_insdie = item.toText();
+        tree.changed(node);
+        throw;
     }
     m_editor.writeGridToNode();
 }

@@ -30,13 +30,9 @@ QTime localTimeNow()
 ScriptEditor::ScriptEditor(ScriptTree &tree, PropertyGrid &grid)
     : m_tree(tree), m_grid(grid), m_clock(localTimeNow), m_parallelRun(inParallel)
 {
-    m_tree.setSelectionHandler(this);
 }
 
-ScriptEditor::~ScriptEditor()
-{
-    m_tree.setSelectionHandler(nullptr);
-}
+ScriptEditor::~ScriptEditor() = default;
 
 QString ScriptEditor::stamp(const char *prefix) const
 {
@@ -110,43 +106,60 @@ std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const ItemText &xml)
 void ScriptEditor::load(const LoadOptions &options)
 {
     TreeNode *node = m_tree.selected();
+    std::optional<int> picture;
+    try {
+        loadItem(options, &picture);
+    } catch (...) {
+        // The picture read before the load failed shows, as a refresh of the icon would show it.
+        if (node)
+            showPicture(node, picture);
+        throw;
+    }
+    if (node)
+        showPicture(node, picture);
+}
+
+void ScriptEditor::reload()
+{
+    TreeNode *node = m_tree.selected();
+    if (node && node->payload.XML_insdie.isEmpty()) {
+        GridLayouts::clearValueCells(m_grid);
+        m_grid.clearDirty();
+        return;
+    }
+    loadItem({}, nullptr);
+}
+
+void ScriptEditor::loadItem(const LoadOptions &options, std::optional<int> *picture)
+{
+    TreeNode *node = m_tree.selected();
     if (!node)
         return;
     const ItemText xml = node->payload.XML_insdie;
     std::shared_ptr<const ItemTree> parsed;
     ItemTree::Node root = options.parsed;
     if (root.isNull()) {
-        if (xml.isEmpty()) {
-            if (options.mode == LoadMode::Restore) {
-                GridLayouts::clearValueCells(m_grid);
-                m_grid.clearDirty();
-            }
+        if (xml.isEmpty())
             return;
-        }
         parsed = parsedItem(xml);
         root = parsed->root();
     }
     ItemCodec::load(m_grid, root, [&](ItemKind kind, const ItemCodec::ItemCodes &codes) {
-        // Without a readable Skip the icon refresh parses, and reports it, as for any other item.
-        if (codes.skip && options.mode != LoadMode::Unstored)
+        if (codes.skip && options.stored)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
-        retype(kind, {options.mode, root});
+        // The grid's own type changes, in their order: the type cell, the
+        // picture (whose errors come before the layout), the layout.
+        m_grid.setField(FieldRow::ItemType, itemTypeCode(kind));
+        if (picture)
+            *picture = pictureOf(root, codes);
+        GridLayouts::applyKindLayout(m_grid, kind);
     });
 }
 
-void ScriptEditor::retype(ItemKind kind, const LoadOptions &loading)
+std::optional<int> ScriptEditor::pictureOf(const ItemTree::Node &root, const ItemCodec::ItemCodes &codes)
 {
-    switch (kind) {
-    case ItemKind::Group:
-        changeToGroup(loading);
-        break;
-    case ItemKind::Step:
-        changeToNode(loading);
-        break;
-    case ItemKind::Type3:
-        ChangeToType3(loading);
-        break;
-    }
+    // Without a readable Skip the item is read again, and reports it, as for any other item.
+    return codes.skip ? nodePicture(codes.itemType, *codes.skip) : nodePictureForItem(root);
 }
 
 TreeNode *ScriptEditor::siblingParent() const
@@ -193,65 +206,81 @@ void ScriptEditor::addNodeAt(TreeNode *parent, ItemKind kind, const QString &cap
     m_grid.setField(FieldRow::ItemType, itemTypeCode(kind));
     m_grid.setField(FieldRow::Text, text);
     m_grid.setField(FieldRow::Description, description);
-    m_tree.selectOnly(node);
+    selectOnly(node);
 }
 
-void ScriptEditor::SelectAsGroup(TreeNode *node, const LoadOptions &loading)
+void ScriptEditor::changeSelection(TreeNode *node, const std::function<void()> &change)
 {
-    m_tree.select(node);
-    updateNodeIcon(loading);
+    if (node == m_tree.selected()) {
+        change();
+        return;
+    }
+    TreeView1Changing();
+    change();
+    TreeView1Change();
+}
+
+void ScriptEditor::select(TreeNode *node)
+{
+    changeSelection(node, [this, node] { m_tree.select(node); });
+}
+
+void ScriptEditor::selectOnly(TreeNode *node)
+{
+    changeSelection(node, [this, node] { m_tree.selectOnly(node); });
+}
+
+void ScriptEditor::clickSelect(TreeNode *node, bool ctrl, bool shift)
+{
+    changeSelection(node, [this, node, ctrl, shift] { m_tree.clickSelect(node, ctrl, shift); });
+}
+
+void ScriptEditor::SelectAsGroup(TreeNode *node)
+{
+    select(node);
+    updateNodeIcon();
     GridLayouts::applyGroupLayout(m_grid);
 }
 
-void ScriptEditor::SelectAsStep(TreeNode *node, const LoadOptions &loading)
+void ScriptEditor::SelectAsStep(TreeNode *node)
 {
-    m_tree.select(node);
-    updateNodeIcon(loading);
+    select(node);
+    updateNodeIcon();
     GridLayouts::applyStepLayout(m_grid);
 }
 
-void ScriptEditor::changeToGroup(const LoadOptions &loading)
+void ScriptEditor::changeToGroup()
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
-    SelectAsGroup(m_tree.selected(), loading);
+    SelectAsGroup(m_tree.selected());
 }
 
-void ScriptEditor::changeToNode(const LoadOptions &loading)
+void ScriptEditor::changeToNode()
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
-    SelectAsStep(m_tree.selected(), loading);
+    SelectAsStep(m_tree.selected());
 }
 
-void ScriptEditor::ChangeToType3(const LoadOptions &loading)
+void ScriptEditor::ChangeToType3()
 {
     if (!m_tree.selected())
         return;
     m_grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Type3));
-    SelectAsGroup(m_tree.selected(), loading);
+    SelectAsGroup(m_tree.selected());
 }
 
-void ScriptEditor::updateNodeIcon(const LoadOptions &loading)
+void ScriptEditor::updateNodeIcon()
 {
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    switch (loading.mode) {
-    case LoadMode::Select: {
-        const ItemText &xml = node->payload.XML_insdie;
-        const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
-        showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml.toString()));
-        break;
-    }
-    case LoadMode::Unstored:
-        showPicture(node, nodePictureForItem(loading.parsed));
-        break;
-    case LoadMode::Restore:
-        break;
-    }
+    const ItemText &xml = node->payload.XML_insdie;
+    const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
+    showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml.toString()));
 }
 
 void ScriptEditor::showPicture(TreeNode *node, std::optional<int> picture)

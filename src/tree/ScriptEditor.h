@@ -2,7 +2,6 @@
 
 #include "items/ItemCodec.h"
 #include "items/ItemText.h"
-#include "tree/SelectionHandler.h"
 
 #include <QTime>
 #include <functional>
@@ -13,25 +12,14 @@ class PropertyGrid;
 class ScriptTree;
 class TreeNode;
 
-// How a load treats the selected node beside filling the grid.
-enum class LoadMode {
-    // The node's picture follows the item, as on a selection change.
-    Select,
-    // The same, for an item whose text the node would store only to have
-    // the write replace it: the node stores nothing meanwhile, and its
-    // picture is read from the parsed item itself.
-    Unstored,
-    // The node stays exactly as it is, picture included: an undone or
-    // redone step must give the tree it had. A node without item empties
-    // the grid's values, so no undone text lingers to be written.
-    Restore,
-};
+// Which item a load reads.
 struct LoadOptions
 {
-    LoadMode mode = LoadMode::Select;
-    // The item already parsed; a null node parses the node's stored text.
-    // Unstored needs it.
+    // The item already read; a null node reads the node's stored text.
     ItemTree::Node parsed;
+    // False for a parsed item that the node does not store, and would store
+    // only to have the write replace it: the node then keeps nothing of it.
+    bool stored = true;
 };
 
 // An item as the write gives it to a node, made apart from any node.
@@ -44,8 +32,9 @@ struct NodeWrite
 
 // The tree's node operations on the tree and the property grid, free of
 // widgets: adding, retyping, icons, and the selection-change path that keeps
-// the grid and the selected node's item XML in step.
-class ScriptEditor : public SelectionHandler
+// the grid and the selected node's item XML in step. The tree's own selection
+// is state alone; selecting through the editor commits, selects, then loads.
+class ScriptEditor
 {
 public:
     using Clock = std::function<QTime()>;
@@ -53,7 +42,7 @@ public:
     using ParallelRun = std::function<void(qsizetype count, const Work &work)>;
 
     ScriptEditor(ScriptTree &tree, PropertyGrid &grid);
-    ~ScriptEditor() override;
+    ~ScriptEditor();
 
     ScriptTree &tree() { return m_tree; }
     PropertyGrid &grid() { return m_grid; }
@@ -74,8 +63,13 @@ public:
     void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.
     void showPicture(TreeNode *node, std::optional<int> picture);
-    // The XML-to-grid load of the selected node's item.
+    // The XML-to-grid load of the selected node's item, laid out for its
+    // kind, with the node's picture following the item.
     void load(const LoadOptions &options = {});
+    // The load after an undo, a redo or a change of many nodes: the node
+    // stays exactly as it is, picture included, and a node without item
+    // empties the grid's values, so no text of another node lingers to be written.
+    void reload();
     // Non-empty item XML read, the last text's tree remembered: the copy's
     // walk loads every node it selects and then takes the same item. Shared,
     // so a holder keeps it even when a later read replaces it.
@@ -86,27 +80,40 @@ public:
     void addNode();
     void addChildNode();
 
-    // The type changes and icon refresh that a load calls pass its options
-    // on: they decide where the icon refresh reads the item, if anywhere.
-    void SelectAsGroup(TreeNode *node, const LoadOptions &loading = {});
-    void SelectAsStep(TreeNode *node, const LoadOptions &loading = {});
-    void changeToGroup(const LoadOptions &loading = {});
-    void changeToNode(const LoadOptions &loading = {});
-    void ChangeToType3(const LoadOptions &loading = {});
-    void updateNodeIcon(const LoadOptions &loading = {});
+    // The selection-change path: the commit of the node left, the tree's
+    // selection changed as ScriptTree's namesakes change it, then the load.
+    // Selecting the selected node runs neither the commit nor the load.
+    void select(TreeNode *node);
+    void selectOnly(TreeNode *node);
+    void clickSelect(TreeNode *node, bool ctrl, bool shift);
+
+    void SelectAsGroup(TreeNode *node);
+    void SelectAsStep(TreeNode *node);
+    void changeToGroup();
+    void changeToNode();
+    void ChangeToType3();
+    void updateNodeIcon();
     // Walks every node with children, top to bottom, through SelectAsGroup.
     void groupNodesAuto();
 
-    // SelectionHandler: the commit on leave and the load.
-    void TreeView1Changing() override;
-    void TreeView1Change() override;
+    // The commit on leave: a dirty grid goes into the selected node.
+    void TreeView1Changing();
+    // The load of the node just selected.
+    void TreeView1Change();
 
 private:
     QString stamp(const char *prefix) const;
     void addNodeAt(TreeNode *parent, ItemKind kind, const QString &caption, const QString &text,
                    const QString &description);
     TreeNode *siblingParent() const;
-    void retype(ItemKind kind, const LoadOptions &loading);
+    void changeSelection(TreeNode *node, const std::function<void()> &change);
+    // The load into the grid alone. The item's picture, when asked for, is
+    // read as the icon refresh reads it as soon as the item's kind is known,
+    // so a load that fails further on still gives it; it stays none when
+    // there was nothing to load, or the item's codes show no picture.
+    void loadItem(const LoadOptions &options, std::optional<int> *picture);
+    // The item's picture as the icon refresh reads it, from the load's codes where they hold it.
+    static std::optional<int> pictureOf(const ItemTree::Node &root, const ItemCodec::ItemCodes &codes);
 
     ScriptTree &m_tree;
     PropertyGrid &m_grid;

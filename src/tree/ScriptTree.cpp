@@ -2,10 +2,8 @@
 
 #include "base/AppError.h"
 #include "items/ItemNesting.h"
-#include "tree/SelectionHandler.h"
 #include "tree/TreeObserver.h"
 
-#include <QScopeGuard>
 #include <iterator>
 #include <utility>
 
@@ -413,35 +411,11 @@ bool ScriptTree::isVisible(const TreeNode *node) const
     return true;
 }
 
-void ScriptTree::select(TreeNode *node)
-{
-    if (node == m_selected)
-        return;
-    if (m_selectionHandler)
-        m_selectionHandler->TreeView1Changing();
-    m_selected = node;
-    if (m_selectionHandler)
-        m_selectionHandler->TreeView1Change();
-}
-
-void ScriptTree::selectThen(TreeNode *node, const std::function<void()> &settle)
-{
-    // Once the node is the selected one, the anchor and the list follow it,
-    // even when loading its item fails: the view must not show one node
-    // while a multi-delete removes another.
-    const auto settleIfSelected = qScopeGuard([&] {
-        if (m_selected == node)
-            settle();
-    });
-    select(node);
-}
-
 void ScriptTree::selectOnly(TreeNode *node)
 {
-    selectThen(node, [this, node] {
-        m_anchor = node;
-        m_selectionList = node ? QList<TreeNode *>{node} : QList<TreeNode *>{};
-    });
+    m_selected = node;
+    m_anchor = node;
+    m_selectionList = node ? QList<TreeNode *>{node} : QList<TreeNode *>{};
 }
 
 void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
@@ -459,20 +433,20 @@ void ScriptTree::clickSelect(TreeNode *node, bool ctrl, bool shift)
             if (sibling.get() != node && index >= low && index <= high)
                 run.append(sibling.get());
         }
-        selectThen(node, [this, &run] { m_selectionList = run; });
+        m_selected = node;
+        m_selectionList = run;
         return;
     }
     if (!ctrl) {
         selectOnly(node);
         return;
     }
-    selectThen(node, [this, node] {
-        m_anchor = node;
-        if (!m_selectionList.removeOne(node))
-            m_selectionList.prepend(node);
-        m_selectionList.removeIf([node](TreeNode *listed) { return listed->m_parent != node->m_parent; });
-        dropHiddenFromSelection();
-    });
+    m_selected = node;
+    m_anchor = node;
+    if (!m_selectionList.removeOne(node))
+        m_selectionList.prepend(node);
+    m_selectionList.removeIf([node](TreeNode *listed) { return listed->m_parent != node->m_parent; });
+    dropHiddenFromSelection();
 }
 
 void ScriptTree::dropHiddenFromSelection()

@@ -5,11 +5,9 @@
 
 #include <QList>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
-class SelectionHandler;
 class TreeObserver;
 
 // The script tree as plain data: an ordered forest of nodes, the selected
@@ -45,7 +43,6 @@ public:
 
     void setObserver(TreeObserver *observer) { m_observer = observer; }
     TreeHistory &history() { return m_history; }
-    void setSelectionHandler(SelectionHandler *handler) { m_selectionHandler = handler; }
 
     int topLevelCount() const { return m_root.childCount(); }
     TreeNode *topLevel(int row) const { return m_root.child(row); }
@@ -94,10 +91,12 @@ public:
     // Visible (not inside a collapsed parent).
     bool isVisible(const TreeNode *node) const;
 
+    // The selection is state alone: changing it loads nothing. The editor's
+    // selection-change path (ScriptEditor::select and the like) commits the
+    // node left and loads the node selected around these.
     TreeNode *selected() const { return m_selected; }
-    // Makes the node the selected node; runs the selection-change path unless
-    // it already is selected.
-    void select(TreeNode *node);
+    // Makes the node the selected node.
+    void select(TreeNode *node) { m_selected = node; }
     // Makes the node the selected and only listed node.
     void selectOnly(TreeNode *node);
     // Most recently clicked first.
@@ -120,9 +119,6 @@ private:
     };
     std::optional<Destination> destination(TreeNode *node, TreeNode *target, Placement placement) const;
     TreeNode *parentOrRoot(TreeNode *parent) { return parent ? parent : &m_root; }
-    // select(), then settle() once the node is the selected one, whatever
-    // the selection-change path threw.
-    void selectThen(TreeNode *node, const std::function<void()> &settle);
     static void renumber(TreeNode *parent, int fromRow);
     static int subtreeSize(TreeNode *node);
     // The levels of the node's subtree, the node's own included.
@@ -169,7 +165,6 @@ private:
     TreeNode *m_anchor = nullptr;
     QList<TreeNode *> m_selectionList;
     TreeObserver *m_observer = nullptr;
-    SelectionHandler *m_selectionHandler = nullptr;
     // Last: it may hold removed subtrees, which go before the tree they left.
     TreeHistory m_history{*this};
 };

@@ -1,10 +1,11 @@
 #include "tree/StructureEdits.h"
 
+#include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 #include "tree/StructurePrompts.h"
 
-StructureEdits::StructureEdits(ScriptTree &tree, StructurePrompts &prompts)
-    : m_tree(tree), m_prompts(prompts)
+StructureEdits::StructureEdits(ScriptEditor &editor, StructurePrompts &prompts)
+    : m_editor(editor), m_tree(editor.tree()), m_prompts(prompts)
 {
 }
 
@@ -20,7 +21,7 @@ StructureEdits::Focus StructureEdits::removeSelected()
     // edits go with the node; the commit of the selection below stores nothing.
     m_tree.remove(node);
     if (TreeNode *before = m_tree.nodeAt(index - 1))
-        m_tree.selectOnly(before);
+        m_editor.selectOnly(before);
     return Focus::Tree;
 }
 

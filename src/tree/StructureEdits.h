@@ -2,6 +2,7 @@
 
 #include <optional>
 
+class ScriptEditor;
 class ScriptTree;
 class StructurePrompts;
 
@@ -14,7 +15,7 @@ public:
     // Whether the tree should get the keyboard focus afterwards.
     enum class Focus { Unchanged, Tree };
 
-    StructureEdits(ScriptTree &tree, StructurePrompts &prompts);
+    StructureEdits(ScriptEditor &editor, StructurePrompts &prompts);
 
     // Removes the selected node with its subtree, asking first when it has
     // children, then selects the node that stood just before it.
@@ -33,6 +34,7 @@ public:
     void moveAmongSiblings(int direction);
 
 private:
+    ScriptEditor &m_editor;
     ScriptTree &m_tree;
     StructurePrompts &m_prompts;
 };

@@ -29,6 +29,7 @@ TreeHistory::Unrecorded::~Unrecorded()
 
 TreeHistory::Savepoint::Savepoint(TreeHistory &history)
     : m_history(history)
+    , m_step(history.m_open ? history.m_opened : 0)
     , m_entries(history.m_open ? history.m_open->entries.size() : 0)
     , m_changesContent(history.m_open && history.m_open->changesContent)
     , m_selection(history.currentSelection())
@@ -43,8 +44,11 @@ bool TreeHistory::Savepoint::rollBack()
 {
     Q_ASSERT_X(m_history.m_depth > 0, "TreeHistory::Savepoint::rollBack",
                "a savepoint goes back only inside the command that made it");
+    Q_ASSERT_X(m_step != 0, "TreeHistory::Savepoint::rollBack", "a savepoint made with no step open has none to go back in");
     Step *open = m_history.m_open.get();
-    if (!open)
+    Q_ASSERT_X(!open || m_history.m_opened == m_step, "TreeHistory::Savepoint::rollBack",
+               "a savepoint goes back only in its own step");
+    if (!open || m_history.m_opened != m_step)
         return false;
     const auto since = open->entries.begin() + qsizetype(m_entries);
     m_history.replayEntries(since, open->entries.end(), true);
@@ -79,6 +83,7 @@ void TreeHistory::begin()
     if (m_depth++ > 0)
         return;
     m_open = std::make_unique<Step>();
+    ++m_opened;
     m_open->serial = ++m_serial;
     m_open->selection = currentSelection();
 }

@@ -194,21 +194,28 @@ private:
     AvailabilityListener m_listener;
     std::pair<bool, bool> m_told{false, false};
     std::uint64_t m_serial = 0;
+    // Steps opened so far: while a step is open, the count names it.
+    std::uint64_t m_opened = 0;
 };
 
 // A point in the open command to go back to: rollBack() takes back
 // everything the command recorded since, selection included, as if it had
-// never been done. The steps to undo and redo stay as they were.
+// never been done. The steps to undo and redo stay as they were. A savepoint
+// belongs to the step open as it is made, and goes back in that step alone.
 class TreeHistory::Savepoint
 {
 public:
     explicit Savepoint(TreeHistory &history);
     // False, changing nothing, once an undo or redo has closed the command's
     // step: what came before it is then no longer the command's to take back.
+    // Rolling back a savepoint made with no step open, or in a step that has
+    // since closed while another is open, is a fault: debug builds assert,
+    // release builds change nothing and return false.
     bool rollBack();
 
 private:
     TreeHistory &m_history;
+    std::uint64_t m_step; // 0: no step was open
     size_t m_entries;
     bool m_changesContent;
     Selection m_selection;

@@ -70,7 +70,7 @@ struct Window
     // Selected as a click selects, committing what the grid holds.
     void select(TreeNode *node)
     {
-        form.runHandler([&] { form.tree().selectOnly(node); });
+        form.runHandler([&] { form.editor().selectOnly(node); });
     }
 
     void addGroup(const QString &name)

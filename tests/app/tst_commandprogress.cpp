@@ -73,6 +73,7 @@ private slots:
     void cancelLeavesNoTrace();
     void uncancelledCommandRunsToItsEnd();
     void pasteShowsProgressWhileItsTextIsRead();
+    void treeShowsNoRowsWhileItsModelIsReset();
     void boxOfTheCommandStaysTheOneToAnswer();
 
 private:
@@ -213,6 +214,35 @@ void TestCommandProgress::uncancelledCommandRunsToItsEnd()
     QCOMPARE(reports, 7);
     QCOMPARE(outline(), QStringLiteral("third(third:d third:e third:f) fourth(fourth:g fourth:h)"));
     QVERIFY(!m_window->findChild<QProgressDialog *>());
+}
+
+void TestCommandProgress::treeShowsNoRowsWhileItsModelIsReset()
+{
+    m_window->Memo_temp_area->setPlainText(Inf);
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    ScriptTreeView *view = m_window->TreeView1;
+    const QPoint firstRow = view->visualRect(m_window->treeModel()->index(0, 0)).center();
+    QVERIFY(view->indexAt(firstRow).isValid());
+
+    // Far enough into a conversion of many lines that the views wait for the whole tree.
+    bool rowFound = true;
+    bool rowsPainted = true;
+    m_window->commandProgress().setReportWatcher([&](QProgressDialog &, qint64 report) {
+        if (report != 100)
+            return;
+        rowFound = view->indexAt(firstRow).isValid();
+        const QImage shown = view->viewport()->grab().toImage();
+        rowsPainted = false;
+        for (int y = 0; y < shown.height() && !rowsPainted; ++y) {
+            for (int x = 0; x < shown.width() && !rowsPainted; ++x)
+                rowsPainted = shown.pixel(x, y) != shown.pixel(0, 0);
+        }
+    });
+    m_window->Memo_temp_area->setPlainText(manyLines());
+    QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+    QVERIFY(!rowFound);
+    QVERIFY(!rowsPainted);
+    QVERIFY(view->indexAt(firstRow).isValid());
 }
 
 void TestCommandProgress::pasteShowsProgressWhileItsTextIsRead()

@@ -1392,7 +1392,7 @@ Expected RandomWalk::copy(const Snapshot &before)
     TreeNode *node = anyOf(before.order);
     note(position(before, node));
     if (node)
-        m_form.runHandler([&] { m_form.tree().selectOnly(node); });
+        m_form.runHandler([&] { m_form.editor().selectOnly(node); });
     // The items the copy takes, as their nodes hold them when it starts.
     QStringList items;
     TreeNode *last = node;

@@ -129,7 +129,7 @@ void TestStructure::select(const QString &caption)
 {
     TreeNode *n = node(caption);
     QVERIFY(n);
-    m_form->runHandler([&] { m_form->tree().selectOnly(n); });
+    m_form->runHandler([&] { m_form->editor().selectOnly(n); });
 }
 
 QStringList TestStructure::trigger(const char *action, QMessageBox::StandardButton answer)

@@ -60,7 +60,7 @@ struct Window
     // Adds a written step under parent (nullptr: top level) and returns it.
     TreeNode *writtenStep(TreeNode *parent, const QString &description)
     {
-        form.runHandler([&] { tree().selectOnly(parent); });
+        form.runHandler([&] { form.editor().selectOnly(parent); });
         run(parent ? "Action_Add_child_Node" : "Action_Add_Node");
         editField(FieldRow::Description, description);
         editField(FieldRow::Skip, "1");
@@ -128,7 +128,7 @@ void TestTree::addOperations()
     TreeNode *second = w.writtenStep(nullptr, "second");
     w.writtenStep(second, "inner");
     w.writtenStep(nullptr, "third");
-    w.form.runHandler([&] { w.tree().selectOnly(second); });
+    w.form.runHandler([&] { w.form.editor().selectOnly(second); });
     w.grid().setField(FieldRow::Text, QString());
 
     w.run(qPrintable(action));
@@ -345,7 +345,7 @@ void TestTree::keyReachesARowCutOffAtTheRightEdge()
     TreeNode *last = chain.last();
     TreeNode *beforeLast = chain.at(chain.size() - 2);
     QVERIFY(view->visualRect(w.form.treeModel()->indexOf(last)).left() >= view->viewport()->width());
-    w.form.runHandler([&] { w.tree().selectOnly(beforeLast); });
+    w.form.runHandler([&] { w.form.editor().selectOnly(beforeLast); });
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(w.tree().selected(), last);

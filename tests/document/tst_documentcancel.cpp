@@ -76,7 +76,7 @@ void TestDocumentCancel::cancelLeavesNoTrace()
     {
         // The group "one", with an edit typed but not yet stored.
         TreeHistory::Command click(tree.history());
-        tree.selectOnly(TreeWalk::find(tree, "one"));
+        document.editor().selectOnly(TreeWalk::find(tree, "one"));
     }
     document.grid().setField(FieldRow::Description, QStringLiteral("typed"));
     document.grid().setDirty();

@@ -58,7 +58,7 @@ struct Editing : ScriptDocument::Host
     void addPanel()
     {
         TreeNode *panel = add(nullptr, "P", group("P"));
-        tree.selectOnly(add(panel, "X", step("X")));
+        editor.selectOnly(add(panel, "X", step("X")));
     }
 
     // Nodes from an outline, top to bottom: each entry's leading blanks are
@@ -170,7 +170,7 @@ void TestDocumentClipboard::pasteShapes()
     QFETCH(QStringList, pastes);
     Editing editing;
     editing.addPanel();
-    editing.tree.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
+    editing.editor.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
     editing.document.setPasteDepth(qint8(flagAtStart));
 
     for (const QString &text : pastes)
@@ -378,7 +378,7 @@ void TestDocumentClipboard::copyText()
     TreeNode *selected = editing.add(nullptr, "G", selectedXml);
     for (const QString &xml : childXmls)
         editing.add(selected, "child", xml);
-    editing.tree.selectOnly(selected);
+    editing.editor.selectOnly(selected);
 
     const std::optional<QString> text = editing.document.copySelected();
 
@@ -421,7 +421,7 @@ void TestDocumentClipboard::copyTakesTheWholeSubtree()
     Editing editing;
     TreeNode *last = editing.addOutline(outline);
     TreeNode *g = editing.tree.topLevel(0);
-    editing.tree.selectOnly(g);
+    editing.editor.selectOnly(g);
 
     const std::optional<QString> text = editing.document.copySelected();
 
@@ -458,7 +458,7 @@ void TestDocumentClipboard::copyAndPasteGiveBackTheTree()
         grid.setField(FieldRow::Description, name);
         original.editor.writeGridInto(node, grid);
     });
-    original.tree.selectOnly(original.tree.topLevel(0));
+    original.editor.selectOnly(original.tree.topLevel(0));
     const std::optional<QString> text = original.document.copySelected();
     QVERIFY(text);
 
@@ -475,7 +475,7 @@ void TestDocumentClipboard::copyTakesGroupTextBeforeCommittingEdits()
     Editing editing;
     TreeNode *g = editing.add(nullptr, "G", group("G"));
     editing.add(g, "S", step("S"));
-    editing.tree.selectOnly(g);
+    editing.editor.selectOnly(g);
     editing.grid.setField(FieldRow::Text, "edited");
     editing.grid.setDirty();
 
@@ -493,7 +493,7 @@ void TestDocumentClipboard::copyStopsAtUnreadableItem()
     editing.add(g, "A", step("A"));
     TreeNode *broken = editing.add(g, "B", "<Item><Text>");
     editing.add(g, "C", step("C"));
-    editing.tree.selectOnly(g);
+    editing.editor.selectOnly(g);
 
     QVERIFY_THROWS_EXCEPTION(AppError, editing.document.copySelected());
     QCOMPARE(editing.tree.selected(), broken);

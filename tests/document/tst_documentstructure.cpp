@@ -40,7 +40,7 @@ struct Editing : ScriptDocument::Host
         TreeOutline::build(document.tree(), outline);
         if (!selected.isEmpty()) {
             TreeHistory::Command click(document.tree().history());
-            document.tree().selectOnly(node(selected));
+            document.editor().selectOnly(node(selected));
         }
     }
 

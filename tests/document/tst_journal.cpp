@@ -150,7 +150,7 @@ private slots:
         ScriptDocument target(prompts);
         target.runCommand([&] { target.paste(group("Mine", subItem({step("M1")}))); });
         target.runCommand([&] {
-            target.tree().selectOnly(TreeWalk::find(target.tree(), QStringLiteral("M1")));
+            target.editor().selectOnly(TreeWalk::find(target.tree(), QStringLiteral("M1")));
             target.restoreJournal(JournalText::Contents(readFile(writer.path())));
         });
         QCOMPARE(TreeWalk::outline(target.tree(), QStringLiteral(" ")), QStringLiteral("Mine(M1) G(S1 S2)"));

@@ -92,7 +92,7 @@ void TestNodeFill::everyNodeAsIfFilledAlone()
     // A step selected, every node listed.
     QList<TreeNode *> nodes = TreeWalk::nodes(tree);
     nodes.move(1, 0);
-    tree.selectOnly(nodes.first());
+    editor.selectOnly(nodes.first());
     tree.setSelectionList(nodes);
     editor.grid().setCell(column, row, value);
     editor.grid().setDirty();

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -98,6 +99,8 @@ private slots:
     void forgetsTheOldestStepsBeyondTheMemoryLimit();
     void tellsWhenUndoOrRedoBecomePossible();
     void bulkChangesNestAndReplayOpensOne();
+    void savepointGoesBackOnlyInItsOwnStep_data();
+    void savepointGoesBackOnlyInItsOwnStep();
 };
 
 void TestTreeHistory::undoAndRedoBringBackTheSameNodes_data()
@@ -374,6 +377,48 @@ void TestTreeHistory::bulkChangesNestAndReplayOpensOne()
     addAndRemoveMany();
     QCOMPARE(log.calls, QStringList());
     tree.setObserver(nullptr);
+}
+
+// Where the savepoint was made: in the step it goes back in, before any
+// step was open, or in a step closed since.
+enum class Made { InTheStep, WithNoStepOpen, InAnEarlierStep };
+Q_DECLARE_METATYPE(Made)
+
+void TestTreeHistory::savepointGoesBackOnlyInItsOwnStep_data()
+{
+    QTest::addColumn<Made>("made");
+    QTest::addColumn<bool>("goesBack");
+    QTest::newRow("in the step") << Made::InTheStep << true;
+#ifdef QT_NO_DEBUG
+    QTest::newRow("with no step open") << Made::WithNoStepOpen << false;
+    QTest::newRow("in an earlier step") << Made::InAnEarlierStep << false;
+#endif
+    // Debug builds assert on the other two.
+}
+
+void TestTreeHistory::savepointGoesBackOnlyInItsOwnStep()
+{
+    QFETCH(Made, made);
+    QFETCH(bool, goesBack);
+    ScriptTree tree;
+    build(tree);
+    TreeHistory &history = tree.history();
+    std::optional<TreeHistory::Savepoint> savepoint;
+    if (made == Made::WithNoStepOpen)
+        savepoint.emplace(history);
+    if (made == Made::InAnEarlierStep) {
+        TreeHistory::Command earlier(history);
+        savepoint.emplace(history);
+        tree.append(nullptr, "M");
+    }
+    TreeHistory::Command command(history);
+    if (made == Made::InTheStep)
+        savepoint.emplace(history);
+    tree.append(nullptr, "N");
+    const QString before = TreeWalk::outline(tree, " ");
+    QCOMPARE(savepoint->rollBack(), goesBack);
+    QCOMPARE(TreeWalk::outline(tree, " ") == before, !goesBack);
+    QCOMPARE(node(tree, "N") == nullptr, goesBack);
 }
 
 QTEST_MAIN(TestTreeHistory)

@@ -59,9 +59,8 @@ void CommandProgress::advance(qint64 done, qint64 total)
         if (m_dialog->isVisible()) {
             // Per mille, so that any count fits the bar's int.
             m_bar->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
-            // The window repaints, and a click on Cancel arrives. While a
-            // command runs, nodes are only added, or held by its undo step,
-            // so the views may paint the tree half-changed.
+            // The window repaints, and a click on Cancel arrives. A tree
+            // view whose model is in reset shows no rows meanwhile.
             QCoreApplication::processEvents();
         }
     }

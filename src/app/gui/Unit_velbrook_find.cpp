@@ -80,7 +80,7 @@ void TForm_Velbrook::goToMatch(TreeNode *node)
     runHandler([this, node] {
         ScriptTree &tree = m_document.tree();
         tree.reveal(node);
-        tree.clickSelect(node, false, false);
+        m_document.editor().clickSelect(node, false, false);
     });
 }
 

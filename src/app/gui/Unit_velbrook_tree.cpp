@@ -11,11 +11,11 @@ void TForm_Velbrook::connectTree()
 {
     connect(TreeView1, &ScriptTreeView::nodeClicked, this, [this](TreeNode *node, Qt::KeyboardModifiers modifiers) {
         runHandler([=] {
-            m_document.tree().clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
+            m_document.editor().clickSelect(node, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
         });
     });
     connect(TreeView1, &ScriptTreeView::nodeReachedByKey, this,
-            [this](TreeNode *node) { runHandler([=] { m_document.tree().selectOnly(node); }); });
+            [this](TreeNode *node) { runHandler([=] { m_document.editor().selectOnly(node); }); });
     connect(m_treeModel, &ScriptTreeModel::expansionRequested, TreeView1, &QTreeView::setExpanded);
     connect(TreeView1, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (TreeNode *node = ScriptTreeModel::nodeOf(index))
@@ -39,7 +39,7 @@ void TForm_Velbrook::connectTree()
         if (tree.selected() && tree.selected() != node && tree.selected()->isInSubtreeOf(node)) {
             runHandler([&] {
                 collapse();
-                tree.selectOnly(node);
+                m_document.editor().selectOnly(node);
             });
         } else {
             collapse();

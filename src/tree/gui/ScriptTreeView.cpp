@@ -118,8 +118,20 @@ void ScriptTreeView::showFind(ScriptTreeDelegate::FindLook look, const std::vect
     viewport()->update();
 }
 
+void ScriptTreeView::setModel(QAbstractItemModel *newModel)
+{
+    if (model())
+        disconnect(model(), &QAbstractItemModel::modelAboutToBeReset, this, nullptr);
+    m_modelInReset = false;
+    QTreeView::setModel(newModel);
+    if (newModel)
+        connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelInReset = true; });
+}
+
 void ScriptTreeView::reset()
 {
+    // Called as the model's reset ends.
+    m_modelInReset = false;
     QTreeView::reset();
     m_filteredOut.clear();
 }
@@ -329,8 +341,21 @@ void ScriptTreeView::endNodeDrag()
     viewport()->update();
 }
 
+void ScriptTreeView::doItemsLayout()
+{
+    if (!m_modelInReset)
+        QTreeView::doItemsLayout();
+}
+
+QModelIndex ScriptTreeView::indexAt(const QPoint &point) const
+{
+    return m_modelInReset ? QModelIndex() : QTreeView::indexAt(point);
+}
+
 void ScriptTreeView::paintEvent(QPaintEvent *event)
 {
+    if (m_modelInReset)
+        return;
     QTreeView::paintEvent(event);
     // Found again at each paint, so the indicator stays right while the view scrolls.
     if (m_dragPoint) {

@@ -33,8 +33,14 @@ public:
     // Puts marks over rows' pictures, or takes them away.
     void showMarks(ScriptTreeDelegate::Marks marks);
 
+    void setModel(QAbstractItemModel *model) override;
     // A reset shows every row again.
     void reset() override;
+    // Between the start and the end of a model reset the rows it had are
+    // gone and the new ones not yet told: the view lays out no rows, paints
+    // none and finds none at any point, whatever runs the event loop meanwhile.
+    void doItemsLayout() override;
+    QModelIndex indexAt(const QPoint &point) const override;
 
     // What a point of the viewport hits, found from the rows as they are drawn.
     NodeDrop::Hit dropHitAt(const QPoint &point) const;
@@ -87,4 +93,5 @@ private:
     };
     std::vector<FilteredRow> m_filteredOut;
     std::uint64_t m_filteredAt = 0;
+    bool m_modelInReset = false;
 };
