@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/ItemTextPool.h"
 #include "tree/TreeHistory.h"
 #include "tree/TreeNode.h"
 
@@ -45,6 +46,9 @@ public:
 
     void setObserver(TreeObserver *observer) { m_observer = observer; }
     TreeHistory &history() { return m_history; }
+    // What the nodes' item texts are kept against.
+    ItemTextPool &textPool() { return m_textPool; }
+    const ItemTextPool &textPool() const { return m_textPool; }
     void setSelectionHandler(SelectionHandler *handler) { m_selectionHandler = handler; }
 
     int topLevelCount() const { return m_root.childCount(); }
@@ -170,6 +174,7 @@ private:
     QList<TreeNode *> m_selectionList;
     TreeObserver *m_observer = nullptr;
     SelectionHandler *m_selectionHandler = nullptr;
+    ItemTextPool m_textPool;
     // Last: it may hold removed subtrees, which go before the tree they left.
     TreeHistory m_history{*this};
 };
