@@ -135,6 +135,9 @@ std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayVie
             piece = pieces;
         else if (piece >= pieces)
             at = text.size();
+        // Checked before the bytes too, so that a long piece is not copied for nothing.
+        if (delta.size() + (at - from) > text.size() / 2)
+            return std::nullopt;
         appendNumber(delta, kept);
         appendNumber(delta, qMin(piece, pieces) - firstReplaced);
         appendNumber(delta, at - from);
