@@ -115,6 +115,7 @@ void TreeCheck::mend(ScriptEditor &editor, const InfCheck &check, const std::vec
 {
     editor.TreeView1Changing();
     std::vector<std::optional<NodeWrite>> writes(nodes.size());
+    const ItemTextPool &pool = editor.tree().textPool();
     editor.runInParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at) {
             std::optional<PropertyGrid> item = loadedItem(nodes[size_t(at)]->payload.XML_insdie);
@@ -124,7 +125,7 @@ void TreeCheck::mend(ScriptEditor &editor, const InfCheck &check, const std::vec
                 continue;
             InfStepCells::writeValueCells(*item, step->command.kind, check.keys()[size_t(problem->key)].line,
                                           check.decimalSeparator());
-            writes[size_t(at)] = ScriptEditor::written(*item);
+            writes[size_t(at)] = ScriptEditor::written(*item, pool);
         }
     });
     for (size_t at = 0; at < nodes.size(); ++at) {

@@ -27,6 +27,14 @@ std::optional<int> readCode(const QString &text)
     return std::nullopt;
 }
 
+std::optional<ItemKind> kindOf(const QString &itemType)
+{
+    const int code = readCode(itemType).value_or(0);
+    if (code < int(ItemKind::Group) || code > int(ItemKind::Type3))
+        return std::nullopt;
+    return ItemKind(code);
+}
+
 namespace {
 
 // The most characters writeItem writes for the grid.
@@ -45,7 +53,7 @@ qsizetype itemBound(const PropertyGrid &grid)
 }
 
 // The write's text, into room of itemBound characters; returns the caption.
-std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &xml)
+std::optional<QString> writeItem(const PropertyGrid &grid, std::optional<ItemKind> kind, ItemXml::TextWriter &xml)
 {
     // Written straight as text: the same bytes a DOM would save, at a fraction of the cost.
     xml += QLatin1String("<Item>");
@@ -56,7 +64,7 @@ std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &
         xml.textElement(label, grid.field(row));
     }
     std::optional<QString> caption;
-    switch (readCode(grid.field(FieldRow::ItemType)).value_or(-1)) {
+    switch (kind ? int(*kind) : -1) {
     case int(ItemKind::Group):
         caption = grid.field(FieldRow::Text);
         break;
@@ -91,7 +99,9 @@ std::optional<QString> writeItem(const PropertyGrid &grid, ItemXml::TextWriter &
 WrittenItem write(PropertyGrid &grid)
 {
     WrittenItem item;
-    write(grid, [&](QStringView text, std::optional<QString> caption) { item = {text.toString(), std::move(caption)}; });
+    write(grid, [&](QStringView text, std::optional<QString> caption, std::optional<ItemKind>) {
+        item = {text.toString(), std::move(caption)};
+    });
     return item;
 }
 
@@ -104,8 +114,9 @@ void write(PropertyGrid &grid, const TakeWritten &take)
     // call for every piece.
     QVarLengthArray<char16_t, 4096> room(itemBound(grid));
     ItemXml::TextWriter xml(room.data());
-    std::optional<QString> caption = writeItem(grid, xml);
-    take(QStringView(room.data(), xml.at() - room.data()), std::move(caption));
+    const std::optional<ItemKind> kind = kindOf(grid.field(FieldRow::ItemType));
+    std::optional<QString> caption = writeItem(grid, kind, xml);
+    take(QStringView(room.data(), xml.at() - room.data()), std::move(caption), kind);
 }
 
 namespace {

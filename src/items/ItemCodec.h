@@ -21,8 +21,10 @@ struct WrittenItem
 // that XML cannot carry is written as U+FFFD.
 WrittenItem write(PropertyGrid &grid);
 // The same write, handing the text over while it lies in the write's own
-// buffer, for a caller that keeps it in another form.
-using TakeWritten = std::function<void(QStringView xml, std::optional<QString> caption)>;
+// buffer, for a caller that keeps it in another form, with the kind whose
+// layout the item was written in (nullopt for another code).
+using TakeWritten =
+    std::function<void(QStringView xml, std::optional<QString> caption, std::optional<ItemKind> kind)>;
 void write(PropertyGrid &grid, const TakeWritten &take);
 
 // The item's ItemType and Skip texts, as the load read them.
@@ -53,5 +55,7 @@ bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root);
 bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root);
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);
+// The kind that an ItemType text's code names, or nullopt.
+std::optional<ItemKind> kindOf(const QString &itemType);
 
 } // namespace ItemCodec

@@ -4,20 +4,18 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <optional>
-#include <string_view>
 #include <vector>
 
-// A text whole, with where its pieces start: at 0, and at every "<" after
-// it. Items of one layout have, piece by piece, mostly the same pieces.
+// A text whole. One that other texts are kept against knows where its
+// pieces start: at 0, and at every "<" after it. Items of one layout have,
+// piece by piece, mostly the same pieces.
 struct ItemText::Reference
 {
     QByteArray text; // UTF-8, or the raw UTF-16 of a text that UTF-8 cannot carry
     bool utf16 = false;
-    std::vector<qsizetype> starts;
+    std::vector<qsizetype> starts; // empty but in a reference
 
     qsizetype end(qsizetype piece) const
     {
@@ -30,72 +28,48 @@ namespace {
 using Reference = ItemText::Reference;
 using Bytes = QVarLengthArray<char, 1024>;
 
-std::shared_ptr<const Reference> makeReference(QByteArray text, bool utf16)
+std::shared_ptr<const Reference> whole(QByteArray text, bool utf16)
 {
-    auto reference = std::make_shared<Reference>();
-    reference->starts.push_back(0);
-    if (!utf16) {
-        for (qsizetype at = 1; at < text.size(); ++at) {
-            if (text[at] == '<')
-                reference->starts.push_back(at);
-        }
-    }
-    reference->text = std::move(text);
-    reference->utf16 = utf16;
-    return reference;
+    auto kept = std::make_shared<Reference>();
+    kept->text = std::move(text);
+    kept->utf16 = utf16;
+    return kept;
 }
 
-using References = std::vector<std::shared_ptr<const Reference>>;
-constexpr size_t MostReferences = 8;
-
-// The latest references any thread made, and how many it made.
-struct SharedReferences
+// The size of the text in UTF-8, valid unless it holds a lone surrogate;
+// tells whether it holds any surrogate. Branch-free, so that it runs a
+// vector at a time.
+qsizetype utf8Size(QStringView text, bool &surrogates)
 {
-    std::mutex lock;
-    References pool;
-    std::atomic<quint64> changes{0};
-};
-SharedReferences &sharedReferences()
-{
-    static SharedReferences shared;
-    return shared;
+    qsizetype size = 0;
+    unsigned seen = 0;
+    for (const char16_t *at = text.utf16(), *end = at + text.size(); at != end; ++at) {
+        const char16_t c = *at;
+        const unsigned surrogate = (c & 0xf800) == 0xd800;
+        // A pair takes four bytes, two for each half.
+        size += 1 + (c >= 0x80) + (c >= 0x800) - surrogate;
+        seen |= surrogate;
+    }
+    surrogates = seen != 0;
+    return size;
 }
 
-// The references in use, the latest first: a conversion writes items of two
-// or three layouts over and over, and a node's first text may be a passing
-// one. Each thread keeps its own order of them, so threads writing items at
-// once take the lock only for a new reference, and each takes up the
-// references the others made since it last looked.
-thread_local References threadReferences;
-thread_local quint64 threadChangesSeen = 0;
-
-References &references()
+// Writes the text's UTF-8, exactly utf8Size bytes, through a small buffer:
+// the encoder asks for room of three bytes a character.
+void encodeUtf8(QStringView text, char *to)
 {
-    SharedReferences &shared = sharedReferences();
-    if (shared.changes.load(std::memory_order_acquire) != threadChangesSeen) {
-        const std::lock_guard<std::mutex> locked(shared.lock);
-        threadReferences = shared.pool;
-        threadChangesSeen = shared.changes;
+    constexpr qsizetype Part = 1024;
+    char buffer[3 * Part];
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    while (!text.isEmpty()) {
+        qsizetype length = qMin(Part, text.size());
+        // A pair stays whole.
+        if (length < text.size() && text[length - 1].isHighSurrogate())
+            --length;
+        const char *end = encoder.appendToBuffer(buffer, text.first(length));
+        to = std::copy(static_cast<const char *>(buffer), end, to);
+        text = text.sliced(length);
     }
-    return threadReferences;
-}
-
-// The new reference first, then the thread's in the order it used them, then
-// any another thread made meanwhile.
-void addReference(std::shared_ptr<const Reference> reference)
-{
-    SharedReferences &shared = sharedReferences();
-    const std::lock_guard<std::mutex> locked(shared.lock);
-    References pool{std::move(reference)};
-    for (const References *from : {&threadReferences, &shared.pool}) {
-        for (const auto &known : *from) {
-            if (pool.size() < MostReferences && std::find(pool.begin(), pool.end(), known) == pool.end())
-                pool.push_back(known);
-        }
-    }
-    shared.pool = pool;
-    threadReferences = std::move(pool);
-    threadChangesSeen = ++shared.changes;
 }
 
 void appendNumber(Bytes &to, qsizetype number)
@@ -161,6 +135,9 @@ std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayVie
             piece = pieces;
         else if (piece >= pieces)
             at = text.size();
+        // Checked before the bytes too, so that a long piece is not copied for nothing.
+        if (delta.size() + (at - from) > text.size() / 2)
+            return std::nullopt;
         appendNumber(delta, kept);
         appendNumber(delta, qMin(piece, pieces) - firstReplaced);
         appendNumber(delta, at - from);
@@ -174,36 +151,50 @@ std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayVie
 
 } // namespace
 
-ItemText::ItemText(QStringView xml)
+ItemText::ItemText(QStringView xml, const std::shared_ptr<const Reference> &reference)
 {
     if (xml.isEmpty())
         return;
-    // Encoded on the stack: most texts are not kept whole.
-    QVarLengthArray<char, 4096> buffer(xml.size() * 3);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    const QByteArrayView text(buffer.data(), encoder.appendToBuffer(buffer.data(), xml) - buffer.data());
-    // A lone surrogate is encoded as U+FFFD, which would not come back.
-    if (std::string_view(text.data(), size_t(text.size())).find("\xEF\xBF\xBD") != std::string_view::npos
-        && !xml.isValidUtf16()) {
-        m_reference = makeReference(
+    bool surrogates = false;
+    const qsizetype size = utf8Size(xml, surrogates);
+    // UTF-8 cannot carry a lone surrogate: such a text is kept as it is.
+    if (surrogates && !xml.isValidUtf16()) {
+        m_reference = whole(
             QByteArray(reinterpret_cast<const char *>(xml.data()), xml.size() * qsizetype(sizeof(QChar))), true);
         return;
     }
-    References &pool = references();
-    for (auto candidate = pool.begin(); candidate != pool.end(); ++candidate) {
-        // A short text would keep a long reference alive for a few bytes of its own.
-        if ((*candidate)->text.size() > 2 * text.size())
-            continue;
-        if (std::optional<QByteArray> delta = deltaAgainst(**candidate, text)) {
-            std::rotate(pool.begin(), candidate, candidate + 1);
-            m_reference = pool.front();
+    // Encoded on the stack while small, as most texts are not kept whole; a
+    // large one straight into the bytes it would be kept in.
+    constexpr qsizetype OnStack = 4096;
+    QVarLengthArray<char, OnStack> small(size <= OnStack ? size : 0);
+    QByteArray large = size <= OnStack ? QByteArray() : QByteArray(size, Qt::Uninitialized);
+    char *const bytes = large.isNull() ? small.data() : large.data();
+    encodeUtf8(xml, bytes);
+    const QByteArrayView text(bytes, size);
+    // A short text would keep a long reference alive for a few bytes of its own.
+    if (reference && reference->text.size() <= 2 * size) {
+        if (std::optional<QByteArray> delta = deltaAgainst(*reference, text)) {
+            m_reference = reference;
             m_delta = std::move(*delta);
             return;
         }
     }
-    // The text becomes a reference; the next ones of its layout share it.
-    m_reference = makeReference(text.toByteArray(), false);
-    addReference(m_reference);
+    m_reference = whole(large.isNull() ? text.toByteArray() : std::move(large), false);
+}
+
+std::shared_ptr<const ItemText::Reference> ItemText::asReference() const
+{
+    if (!m_reference || m_reference->utf16 || !m_delta.isEmpty())
+        return nullptr;
+    if (!m_reference->starts.empty())
+        return m_reference;
+    auto reference = std::make_shared<Reference>();
+    reference->text = m_reference->text;
+    reference->starts.push_back(0);
+    const QByteArrayView text(reference->text);
+    for (qsizetype at = nextPiece(text, 0); at < text.size(); at = nextPiece(text, at))
+        reference->starts.push_back(at);
+    return reference;
 }
 
 qsizetype ItemText::ownBytes() const

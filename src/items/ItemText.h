@@ -5,17 +5,20 @@
 #include <QStringView>
 #include <memory>
 
+class ItemTextPool;
+
 // Item XML as a node keeps it. Items of one layout differ in a few values:
-// each keeps, as UTF-8, only the elements in which it differs from a
-// reference text that all such items share. What toString() gives back is
-// exactly the text stored, whatever it holds.
+// a text made against its layout's reference (see ItemTextPool) keeps, as
+// UTF-8, only the elements in which it differs from it; any other is kept
+// whole. What toString() gives back is exactly the text stored, whatever it
+// holds.
 class ItemText
 {
 public:
     ItemText() = default;
-    // Implicit: a node takes item XML as text.
+    // Implicit: a node takes item XML as text. Kept whole.
     ItemText(const QString &xml) : ItemText(QStringView(xml)) {}
-    explicit ItemText(QStringView xml);
+    explicit ItemText(QStringView xml) : ItemText(xml, nullptr) {}
 
     QString toString() const;
     // The same text in UTF-8, without a detour through UTF-16 where it is kept so.
@@ -32,10 +35,18 @@ public:
     bool operator==(const ItemText &other) const;
     bool operator!=(const ItemText &other) const { return !(*this == other); }
 
-    // A text shared by the items of one layout, with where its pieces start.
+    // A text whole, and where its pieces start when it is a reference.
     struct Reference;
 
 private:
+    friend class ItemTextPool;
+    // Against the reference where that saves enough, else whole; a null
+    // reference keeps it whole.
+    ItemText(QStringView xml, const std::shared_ptr<const Reference> &reference);
+    explicit ItemText(std::shared_ptr<const Reference> reference) : m_reference(std::move(reference)) {}
+    // The text as a reference for others: null unless it is kept whole in UTF-8.
+    std::shared_ptr<const Reference> asReference() const;
+
     QByteArray utf8() const;
     // Hands over the text's UTF-8 in runs, in order.
     template <class TakeRun>
@@ -44,7 +55,7 @@ private:
     qsizetype utf8Bound() const;
 
     std::shared_ptr<const Reference> m_reference;
-    // Empty when the text is the reference itself; else the runs of the
-    // reference's elements kept and the bytes of those replaced.
+    // Empty when the text is kept whole, in the reference's place; else the
+    // runs of the reference's elements kept and the bytes of those replaced.
     QByteArray m_delta;
 };

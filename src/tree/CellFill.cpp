@@ -41,8 +41,8 @@ public:
         NodeWrite write;
     };
 
-    NodeFill(const PropertyGrid &grid, int column, int row)
-        : m_shown(grid), m_column(column), m_row(row), m_label(grid.cell(PropertyGrid::LabelColumn, row)),
+    NodeFill(const PropertyGrid &grid, const ItemTextPool &pool, int column, int row)
+        : m_shown(grid), m_pool(pool), m_column(column), m_row(row), m_label(grid.cell(PropertyGrid::LabelColumn, row)),
           m_value(grid.cell(column, row)), m_storedCell(!m_label.isEmpty() && isItemCell(column, row))
     {
         // The load empties the value cells before it reads anything into
@@ -62,11 +62,12 @@ public:
         if (!m_storedCell || item.cell(PropertyGrid::LabelColumn, m_row) != m_label)
             return {Outcome::WithoutCell, {}};
         item.setCell(m_column, m_row, m_value);
-        return {Outcome::Written, ScriptEditor::written(item)};
+        return {Outcome::Written, ScriptEditor::written(item, m_pool)};
     }
 
 private:
     PropertyGrid m_shown;
+    const ItemTextPool &m_pool;
     const int m_column;
     const int m_row;
     const QString m_label;
@@ -79,7 +80,7 @@ private:
 Skipped fillSelection(ScriptEditor &editor, int column, int row)
 {
     // Read before the commit: the write lays the step layout over the grid.
-    const NodeFill fill(editor.grid(), column, row);
+    const NodeFill fill(editor.grid(), editor.tree().textPool(), column, row);
     editor.TreeView1Changing();
 
     ScriptTree &tree = editor.tree();

@@ -2,6 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/Progress.h"
+#include "items/ItemCodec.h"
 #include "items/ItemNesting.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -9,6 +10,15 @@
 #include <vector>
 
 namespace {
+
+// The item's text stored as it is, against the reference of the layout its
+// kind names, as the write that follows would store it.
+ItemText asItIs(const ItemTextPool &pool, const ItemTree::Node &item)
+{
+    const ItemTree::Node type = item.find(u"ItemType");
+    const std::optional<QString> code = type.isNull() ? std::nullopt : type.textOnly();
+    return pool.encode(item.toText(), code ? ItemCodec::kindOf(*code) : std::nullopt);
+}
 
 // The first SubItem at or after the node among its siblings; null when none.
 ItemTree::Node subItemFrom(ItemTree::Node node)
@@ -150,11 +160,11 @@ void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
     const bool stored = item.find(u"SubItem").isNull();
     try {
         if (stored)
-            node->payload.XML_insdie = item.toText();
+            node->payload.XML_insdie = asItIs(tree.textPool(), item);
         m_editor.load({item, stored});
     } catch (...) {
         if (!stored)
-            node->payload.XML_insdie = item.toText();
+            node->payload.XML_insdie = asItIs(tree.textPool(), item);
         tree.changed(node);
         throw;
     }

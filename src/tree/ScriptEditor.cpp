@@ -65,14 +65,15 @@ void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
         ItemCodec::write(grid);
         return;
     }
-    store(node, written(grid));
+    store(node, written(grid, m_tree.textPool()));
 }
 
-NodeWrite ScriptEditor::written(PropertyGrid &grid)
+NodeWrite ScriptEditor::written(PropertyGrid &grid, const ItemTextPool &pool)
 {
     NodeWrite item;
-    ItemCodec::write(grid, [&](QStringView xml, std::optional<QString> caption) {
-        item.xml = ItemText(xml);
+    ItemCodec::write(grid, [&](QStringView xml, std::optional<QString> caption, std::optional<ItemKind> kind) {
+        item.xml = pool.encode(xml, kind);
+        item.layout = kind;
         item.caption = std::move(caption);
         // The written texts of ItemType and Skip are what a parse would read back.
         item.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
@@ -82,13 +83,14 @@ NodeWrite ScriptEditor::written(PropertyGrid &grid)
 
 void ScriptEditor::store(TreeNode *node, NodeWrite item)
 {
+    ItemText xml = m_tree.textPool().keep(std::move(item.xml), item.layout);
     // Writing the same item again is no change to undo.
-    if ((!item.caption || *item.caption == node->caption) && item.xml == node->payload.XML_insdie)
+    if ((!item.caption || *item.caption == node->caption) && xml == node->payload.XML_insdie)
         return;
     m_tree.willChange(node, TreeHistory::Change::Content);
     if (item.caption)
         node->caption = std::move(*item.caption);
-    node->payload.XML_insdie = std::move(item.xml);
+    node->payload.XML_insdie = std::move(xml);
     node->knownPicture = {node->payload.XML_insdie, item.picture};
     m_tree.changed(node);
 }

@@ -2,6 +2,7 @@
 
 #include "items/ItemCodec.h"
 #include "items/ItemText.h"
+#include "items/ItemTextPool.h"
 
 #include <QTime>
 #include <functional>
@@ -28,6 +29,7 @@ struct NodeWrite
     ItemText xml;
     std::optional<QString> caption; // the node's new caption, by the item's kind
     std::optional<int> picture;
+    std::optional<ItemKind> layout; // the kind whose layout the write gave the text
 };
 
 // The tree's node operations on the tree and the property grid, free of
@@ -56,9 +58,10 @@ public:
     void writeGridToNode();
     // The same write of any grid into any node.
     void writeGridInto(TreeNode *node, PropertyGrid &grid);
-    // That write of a grid apart from any node: touching no node, it runs
-    // on any thread.
-    static NodeWrite written(PropertyGrid &grid);
+    // That write of a grid apart from any node, its text encoded against
+    // the tree's pool: touching no node, it runs on any thread while the
+    // pool stays as it is.
+    static NodeWrite written(PropertyGrid &grid, const ItemTextPool &pool);
     // Stores a written item into the node; the same item again is no change.
     void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.

@@ -1,12 +1,31 @@
 // Item XML as nodes keep it: every text comes back exactly as stored, and
-// items of one layout share what they have in common.
+// items of one layout share what they have in common, the same way every time.
 #include "ItemTexts.h"
 #include "items/ItemText.h"
+#include "items/ItemTextPool.h"
 
 #include <QtTest>
 #include <thread>
 
 using namespace ItemTexts;
+
+namespace {
+
+const QString Inner = "<ErrorCode>err_inf</ErrorCode><RetryTimes>0</RetryTimes><Parameter><i1><Content>[%1]</Content>"
+                      "<Description>Min</Description></i1><i2><Content/><Description>Max</Description></i2></Parameter>";
+
+QString keyStep(int key)
+{
+    return step(QStringLiteral("key_%1").arg(key), Inner.arg(key));
+}
+
+// As a node stores what the write gives it.
+ItemText stored(ItemTextPool &pool, const QString &xml, std::optional<ItemKind> layout)
+{
+    return pool.keep(pool.encode(xml, layout), layout);
+}
+
+} // namespace
 
 class TestItemText : public QObject
 {
@@ -16,7 +35,9 @@ private slots:
     void comesBackExactly();
     void itemsOfOneLayoutShareTheirReference();
     void equalTextsCompareEqualWhateverTheyShare();
-    void threadsShareTheirReferences();
+    void aTextKeptWholeBecomesItsLayoutsReference();
+    void theSameTextsGiveTheSameBytes();
+    void workersEncodeAgainstTheReferencesAsTheyStand();
 };
 
 void TestItemText::comesBackExactly_data()
@@ -39,69 +60,125 @@ void TestItemText::comesBackExactly_data()
     QTest::newRow("lone surrogate") << step(QString(QChar(0xd800))) << step(QString(QChar(0xdc00)) + "x");
     QTest::newRow("leading U+FEFF") << QString(QChar(0xfeff)) << QString(QChar(0xfeff)) + step("a");
     QTest::newRow("NUL") << step(QString(QChar(0))) << step("a");
+    // Encoded 1,024 characters at a time, the larger ones not on the stack;
+    // "<Item><Text>" puts a pair's first half last in the first part.
+    QTest::newRow("a pair across the encoder's parts")
+        << step(QString(711, 'a') + QString(300, QChar(0x6e29)) + "🌡🌡") << step(QString(1011, 'a') + "🌡🌡");
+    QTest::newRow("larger than the stack") << step(QString(5000, QChar(0xfc)) + "🌡") << step(QString(5000, 'u'));
 }
 
 void TestItemText::comesBackExactly()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
-    const ItemText a(first);
-    const ItemText b(second);
+    ItemTextPool pool;
+    const ItemText a = stored(pool, first, ItemKind::Step);
+    const ItemText b = pool.encode(second, ItemKind::Step);
     QCOMPARE(a.toString(), first);
     QCOMPARE(b.toString(), second);
+    QCOMPARE(b.toUtf8(), second.toUtf8());
     QCOMPARE(a.isEmpty(), first.isEmpty());
     QCOMPARE(a == b, first == second);
+    // Kept whole, with no reference.
     QCOMPARE(a == ItemText(first), true);
+    QCOMPARE(ItemText(second).toString(), second);
 }
 
 void TestItemText::itemsOfOneLayoutShareTheirReference()
 {
-    const QString inner = "<ErrorCode>err_inf</ErrorCode><RetryTimes>0</RetryTimes><Parameter><i1><Content>[%1]</Content>"
-                          "<Description>Min</Description></i1><i2><Content/><Description>Max</Description></i2></Parameter>";
-    const QString first = step("key_1", inner.arg(1));
-    const QString second = step("key_22", inner.arg(22));
-    const ItemText a(first);
+    const QString first = keyStep(1);
+    const QString second = keyStep(22);
+    ItemTextPool pool;
+    const ItemText a = stored(pool, first, ItemKind::Step);
     // Another layout between them keeps a reference of its own.
-    const ItemText g(group("g"));
-    const ItemText b(second);
+    const ItemText g = stored(pool, group("g"), ItemKind::Group);
+    const ItemText b = stored(pool, second, ItemKind::Step);
     QVERIFY2(b.ownBytes() < second.size() / 4, qPrintable(QString::number(b.ownBytes())));
     QCOMPARE(b.toString(), second);
     QCOMPARE(g.toString(), group("g"));
     QCOMPARE(a.toString(), first);
+    // Without a layout, or in a layout of its own, a text is kept whole.
+    QCOMPARE(pool.encode(second, std::nullopt).ownBytes(), second.size());
+    QCOMPARE(pool.encode(second, ItemKind::Type3).ownBytes(), second.size());
 }
 
 void TestItemText::equalTextsCompareEqualWhateverTheyShare()
 {
-    const QString text = step("same", "<RetryTimes>3</RetryTimes>");
-    const ItemText shared(text);
-    // A text of the same layout, stored after a text that saved little
-    // against the reference, may stand on another reference.
-    const ItemText apart(step("cccccccccccccccccccccccccccccccccccccccccccccccccc", "<RetryTimes>9</RetryTimes>"));
-    const ItemText again(text);
-    QCOMPARE(again, shared);
-    QVERIFY(!(apart == shared));
+    const QString text = keyStep(3);
+    ItemTextPool pool;
+    stored(pool, keyStep(1), ItemKind::Step);
+    const ItemText shared = stored(pool, text, ItemKind::Step);
+    const ItemText apart(text);
+    QCOMPARE(apart, shared);
+    QCOMPARE(shared, apart);
+    QVERIFY(!(stored(pool, keyStep(4), ItemKind::Step) == shared));
 }
 
-void TestItemText::threadsShareTheirReferences()
+void TestItemText::aTextKeptWholeBecomesItsLayoutsReference()
 {
-    const QString layout = "<Extra><One>%1</One><Two>two</Two><Three>three</Three></Extra>";
-    const QString fromMain = step("main", layout.arg("a"));
-    const QString fromThread = step("thread", layout.arg("b"));
-    const QString laterLayout = "<Later><Four>%1</Four><Five>five</Five><Six>six</Six></Later>";
-    const ItemText madeOnMain(fromMain);
-    qsizetype ownOnThread = 0;
-    bool equalOnThread = false;
-    std::thread([&] {
-        ownOnThread = ItemText(fromThread).ownBytes();
-        equalOnThread = ItemText(fromMain) == madeOnMain;
-        // A layout the thread is the first to write.
-        ItemText(step("thread", laterLayout.arg("c")));
-    }).join();
-    // A text of its own would hold all of its bytes.
-    QVERIFY2(ownOnThread < fromThread.size() / 2, qPrintable(QString::number(ownOnThread)));
-    QVERIFY(equalOnThread);
-    const QString later = step("main", laterLayout.arg("d"));
-    QVERIFY(ItemText(later).ownBytes() < later.size() / 2);
+    ItemTextPool pool;
+    // A short text would keep the long reference alive for little of its own.
+    const QString first = step(QString(2000, 'd'), Inner.arg(1));
+    stored(pool, first, ItemKind::Step);
+    const QString shorter = keyStep(2);
+    QCOMPARE(stored(pool, shorter, ItemKind::Step).ownBytes(), shorter.size());
+    const QString next = keyStep(3);
+    QVERIFY(stored(pool, next, ItemKind::Step).ownBytes() < next.size() / 4);
+    // A text equal to the reference holds nothing of its own.
+    QVERIFY(stored(pool, shorter, ItemKind::Step).sharesBytesWith(stored(pool, shorter, ItemKind::Step)));
+}
+
+void TestItemText::theSameTextsGiveTheSameBytes()
+{
+    const QList<std::pair<QString, std::optional<ItemKind>>> texts = {
+        {group("g"), ItemKind::Group}, {keyStep(1), ItemKind::Step},  {keyStep(22), ItemKind::Step},
+        {group("h"), ItemKind::Group}, {keyStep(333), ItemKind::Step}, {group("x", "<Odd/>"), std::nullopt},
+    };
+    ItemTextPool one;
+    ItemTextPool other;
+    qsizetype total = 0;
+    for (const auto &[xml, layout] : texts) {
+        const ItemText a = stored(one, xml, layout);
+        const ItemText b = stored(other, xml, layout);
+        QCOMPARE(a.ownBytes(), b.ownBytes());
+        QCOMPARE(a.toString(), xml);
+        QCOMPARE(b.toString(), xml);
+        total += a.ownBytes();
+    }
+    // Shared, not kept whole: the first of each layout whole, the others a few bytes.
+    qsizetype whole = 0;
+    for (const auto &text : texts)
+        whole += text.first.size();
+    QVERIFY2(total < whole * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(total).arg(whole)));
+}
+
+void TestItemText::workersEncodeAgainstTheReferencesAsTheyStand()
+{
+    ItemTextPool pool;
+    stored(pool, keyStep(0), ItemKind::Step);
+    const ItemTextPool &fixed = pool;
+    constexpr int PerWorker = 200;
+    std::vector<ItemText> steps(2 * PerWorker);
+    std::vector<ItemText> groups(2 * PerWorker);
+    std::vector<std::thread> workers;
+    for (int worker = 0; worker < 2; ++worker) {
+        workers.emplace_back([&, worker] {
+            for (int at = worker * PerWorker; at < (worker + 1) * PerWorker; ++at) {
+                steps[size_t(at)] = fixed.encode(keyStep(at), ItemKind::Step);
+                groups[size_t(at)] = fixed.encode(group(QString::number(at)), ItemKind::Group);
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    for (int at = 1; at < 2 * PerWorker; ++at) {
+        const ItemText onMain = pool.encode(keyStep(at), ItemKind::Step);
+        QCOMPARE(steps[size_t(at)], onMain);
+        QCOMPARE(steps[size_t(at)].ownBytes(), onMain.ownBytes());
+        QVERIFY(onMain.ownBytes() < keyStep(at).size() / 4);
+        // No group was stored: a worker adds no reference.
+        QCOMPARE(groups[size_t(at)].ownBytes(), group(QString::number(at)).size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestItemText)
