@@ -5,8 +5,8 @@
 #include "WindowBench.h"
 #include "app/gui/Unit_velbrook.h"
 #include "inf/InfStepCells.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 
 #include <QAction>
@@ -64,7 +64,7 @@ double floorSeconds(const QString &text)
             GridLayouts::applyGroupLayout(grid);
             grid.setField(FieldRow::Text, section);
             grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
-            written += ItemCodec::write(grid).xml;
+            written += GridCodec::write(grid).xml;
             continue;
         }
         const std::optional<InfKeyLine> keyLine = InfStepCells::splitKeyLine(line);
@@ -74,7 +74,7 @@ double floorSeconds(const QString &text)
         GridLayouts::applyStepLayout(grid);
         GridLayouts::applyInfStepTemplate(grid, false);
         InfStepCells::write(grid, InfStepKind::Read, section, *keyLine, QLatin1Char('.'));
-        written += ItemCodec::write(grid).xml;
+        written += GridCodec::write(grid).xml;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     return written.isEmpty() ? 0 : seconds;

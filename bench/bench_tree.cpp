@@ -9,8 +9,8 @@
 #include "WindowBench.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
@@ -52,11 +52,11 @@ const Items &items()
         grid.setField(FieldRow::Description, QStringLiteral("read item_1"));
         grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
         Items result;
-        result.step = ItemCodec::write(grid).xml;
+        result.step = GridCodec::write(grid).xml;
         GridLayouts::applyGroupLayout(grid);
         grid.setField(FieldRow::Text, QStringLiteral("section"));
         grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Group));
-        result.group = ItemCodec::write(grid).xml;
+        result.group = GridCodec::write(grid).xml;
         return result;
     }();
     return written;

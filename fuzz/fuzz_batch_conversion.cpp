@@ -9,9 +9,10 @@
 #include "base/AppError.h"
 #include "base/TextFile.h"
 #include "document/BatchConversion.h"
-#include "items/ItemXml.h"
+#include "items/ItemReader.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // As the paste reads clipboard text: every "&" stands for itself. A
         // first section name may run over line breaks, so the groups are
         // read as one text, not line by line.
-        ItemXml::parse(QLatin1String("<Groups>") + QString(written).replace(u'&', QLatin1String("&amp;"))
+        ItemReader::parseDom(QLatin1String("<Groups>") + QString(written).replace(u'&', QLatin1String("&amp;"))
                        + QLatin1String("</Groups>"));
     } catch (const AppError &error) {
         fuzzCheck(false, "the groups written parse as the paste reads them", error.message() + u'\n' + written);

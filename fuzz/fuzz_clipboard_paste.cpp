@@ -6,7 +6,9 @@
 #include "document/SilentPrompts.h"
 
 #include "base/AppError.h"
-#include "items/ItemXml.h"
+#include "items/ItemReader.h"
+
+#include <QDomDocument>
 
 namespace {
 
@@ -21,7 +23,7 @@ void checkLinks(const ScriptTree &tree)
         }
         if (!node->payload.XML_insdie.isEmpty()) {
             try {
-                ItemXml::parse(node->payload.XML_insdie.toString());
+                ItemReader::parseDom(node->payload.XML_insdie.toString());
             } catch (const AppError &) {
                 // Only a node whose load failed keeps its pasted text unnormalised.
                 fuzzCheck(node->caption.startsWith(QLatin1String("Node_")), "a written item parses",

@@ -6,10 +6,10 @@
 #include "FuzzSupport.h"
 #include "document/SilentPrompts.h"
 
+#include "base/AppError.h"
 #include "inf/CrLfPaneText.h"
 #include "inf/InfStepBuilder.h"
-#include "base/AppError.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,7 +27,7 @@ void checkEveryItemLoads(const ScriptTree &tree)
     PropertyGrid grid;
     for (TreeNode *node = tree.isEmpty() ? nullptr : tree.topLevel(0); node; node = tree.next(node)) {
         try {
-            ItemCodec::load(grid, node->payload.XML_insdie.toString(), [](ItemKind, const ItemCodec::ItemCodes &) {});
+            GridCodec::load(grid, node->payload.XML_insdie.toString(), [](ItemKind, const GridCodec::ItemCodes &) {});
         } catch (const AppError &error) {
             fuzzCheck(false, "every stored item loads again", error.message() + QLatin1Char('\n') + node->payload.XML_insdie.toString());
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemText.h"
+#include "items/StoredItem.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +16,7 @@ class ScriptTree;
 struct JournalEntry
 {
     int depth = 1;
-    ItemText text;
+    StoredItem text;
 };
 using JournalEntries = std::vector<JournalEntry>;
 

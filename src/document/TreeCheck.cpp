@@ -2,7 +2,7 @@
 
 #include "base/AppError.h"
 #include "inf/InfKeyLines.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -14,13 +14,13 @@
 namespace {
 
 // The item as a click on its node loads it; nothing when it does not load.
-std::optional<PropertyGrid> loadedItem(const ItemText &xml)
+std::optional<PropertyGrid> loadedItem(const StoredItem &xml)
 {
     if (xml.isEmpty())
         return std::nullopt;
     PropertyGrid item;
     try {
-        if (!ItemCodec::loadLaidOut(item, xml.toString()))
+        if (!GridCodec::loadLaidOut(item, xml.toString()))
             return std::nullopt;
     } catch (const AppError &) {
         return std::nullopt;
@@ -30,16 +30,16 @@ std::optional<PropertyGrid> loadedItem(const ItemText &xml)
 
 // What the check reads of the item, off the item itself where it stands
 // as the write gives a step, which is where a conversion left it.
-std::optional<CheckedStep> stepOf(const ItemText &xml)
+std::optional<CheckedStep> stepOf(const StoredItem &xml)
 {
     if (xml.isEmpty())
         return std::nullopt;
     PropertyGrid item;
     try {
-        const ItemTree tree = ItemTree::parse(xml.toString());
-        if (!ItemCodec::loadWrittenStep(item, tree.root())) {
+        const ItemReader tree = ItemReader::parse(xml.toString());
+        if (!GridCodec::loadWrittenStep(item, tree.root())) {
             item = PropertyGrid();
-            if (!ItemCodec::loadLaidOut(item, tree.root()))
+            if (!GridCodec::loadLaidOut(item, tree.root()))
                 return std::nullopt;
         }
     } catch (const AppError &) {
@@ -115,7 +115,7 @@ void TreeCheck::mend(ScriptEditor &editor, const InfCheck &check, const std::vec
 {
     editor.TreeView1Changing();
     std::vector<std::optional<NodeWrite>> writes(nodes.size());
-    const ItemTextPool &pool = editor.tree().textPool();
+    const StoredItemPool &pool = editor.tree().textPool();
     editor.runInParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at) {
             std::optional<PropertyGrid> item = loadedItem(nodes[size_t(at)]->payload.XML_insdie);

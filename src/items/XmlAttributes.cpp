@@ -1,6 +1,6 @@
 #include "items/XmlAttributes.h"
 
-#include "items/ItemXml.h"
+#include "items/ItemWriter.h"
 #include "items/XmlNames.h"
 
 #include <QHash>
@@ -54,7 +54,7 @@ qsizetype referenceLength(QStringView text)
 
 bool isPlainValue(QStringView value)
 {
-    if (!ItemXml::isStorable(value))
+    if (!ItemWriter::isStorable(value))
         return false;
     for (qsizetype at = value.indexOf(u'&'); at >= 0; at = value.indexOf(u'&', at + 1)) {
         if (referenceLength(value.mid(at)) == 0)

@@ -2,8 +2,8 @@
 
 #include "base/AppError.h"
 #include "base/CountText.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -41,7 +41,7 @@ public:
         NodeWrite write;
     };
 
-    NodeFill(const PropertyGrid &grid, const ItemTextPool &pool, int column, int row)
+    NodeFill(const PropertyGrid &grid, const StoredItemPool &pool, int column, int row)
         : m_shown(grid), m_pool(pool), m_column(column), m_row(row), m_label(grid.cell(PropertyGrid::LabelColumn, row)),
           m_value(grid.cell(column, row)), m_storedCell(!m_label.isEmpty() && isItemCell(column, row))
     {
@@ -50,11 +50,11 @@ public:
         GridLayouts::clearValueCells(m_shown);
     }
 
-    Result operator()(const ItemText &xml) const
+    Result operator()(const StoredItem &xml) const
     {
         PropertyGrid item = m_shown;
         try {
-            if (!ItemCodec::loadLaidOut(item, xml.toString()))
+            if (!GridCodec::loadLaidOut(item, xml.toString()))
                 return {Outcome::Unreadable, {}};
         } catch (const AppError &) {
             return {Outcome::Unreadable, {}};
@@ -67,7 +67,7 @@ public:
 
 private:
     PropertyGrid m_shown;
-    const ItemTextPool &m_pool;
+    const StoredItemPool &m_pool;
     const int m_column;
     const int m_row;
     const QString m_label;

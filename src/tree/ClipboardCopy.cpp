@@ -1,7 +1,7 @@
 #include "tree/ClipboardCopy.h"
 
 #include "base/Progress.h"
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -25,9 +25,9 @@ struct AroundSubItem
 
 // The whole document for the copied node itself, with what stands around
 // the root; the root element alone for an item inside a SubItem.
-AroundSubItem aroundSubItem(const ItemTree &item, bool wholeDocument)
+AroundSubItem aroundSubItem(const ItemReader &item, bool wholeDocument)
 {
-    const ItemTree::Node root = item.root();
+    const ItemReader::Node root = item.root();
     const QString rootXml = root.toText();
     QString text = wholeDocument ? item.documentText() : rootXml;
     const qsizetype rootEnd = (wholeDocument ? item.rootBegin() : 0) + rootXml.size();
@@ -68,7 +68,7 @@ bool ClipboardCopy::copySelected(const Sink &sink)
         return false;
     // The walk may commit pending edits into the group: its text is taken first.
     const QString storedXml = node->payload.XML_insdie.toString();
-    const ItemTree groupItem = ItemTree::parse(storedXml);
+    const ItemReader groupItem = ItemReader::parse(storedXml);
     if (!groupItem.root().find(u"ItemType").text().contains(itemTypeCode(ItemKind::Group)))
         handOverRaw(sink, storedXml);
     else if (!node->hasChildren())
@@ -78,7 +78,7 @@ bool ClipboardCopy::copySelected(const Sink &sink)
     return true;
 }
 
-void ClipboardCopy::copySubtree(const ItemTree &groupItem, TreeNode *group, const Sink &sink)
+void ClipboardCopy::copySubtree(const ItemReader &groupItem, TreeNode *group, const Sink &sink)
 {
     const auto handOver = [&sink](QStringView piece) { handOverRaw(sink, piece); };
     // The nodes whose children the walk is among, outermost first: a loop
@@ -94,7 +94,7 @@ void ClipboardCopy::copySubtree(const ItemTree &groupItem, TreeNode *group, cons
         bool holdsItems;
     };
     std::vector<Open> open;
-    const auto openSubItem = [&](const TreeNode *node, const ItemTree &item, bool wholeDocument) {
+    const auto openSubItem = [&](const TreeNode *node, const ItemReader &item, bool wholeDocument) {
         const AroundSubItem around = aroundSubItem(item, wholeDocument);
         handOver(around.head());
         handOver(u"<SubItem");
@@ -126,7 +126,7 @@ void ClipboardCopy::copySubtree(const ItemTree &groupItem, TreeNode *group, cons
         while (open.back().node != node->parent())
             closeLast();
         m_editor.selectOnly(node);
-        const ItemText &xml = node->payload.XML_insdie;
+        const StoredItem &xml = node->payload.XML_insdie;
         if (xml.isEmpty()) {
             // A node never written holds no item: its children's items go
             // where its own would have gone.
@@ -134,7 +134,7 @@ void ClipboardCopy::copySubtree(const ItemTree &groupItem, TreeNode *group, cons
                 open.push_back({node, open.back().holder, QString(), false});
         } else {
             // The selection change has just read it.
-            const std::shared_ptr<const ItemTree> item = m_editor.parsedItem(xml);
+            const std::shared_ptr<const ItemReader> item = m_editor.parsedItem(xml);
             beginItem();
             if (node->hasChildren())
                 openSubItem(node, *item, false);

@@ -3,7 +3,7 @@
 #include <QStringView>
 #include <functional>
 
-class ItemTree;
+class ItemReader;
 class Progress;
 class ScriptEditor;
 class TreeNode;
@@ -33,7 +33,7 @@ public:
 
 private:
     // The group's subtree, top to bottom, each item as the walk takes it.
-    void copySubtree(const ItemTree &groupItem, TreeNode *group, const Sink &sink);
+    void copySubtree(const ItemReader &groupItem, TreeNode *group, const Sink &sink);
 
     ScriptEditor &m_editor;
     Progress &m_progress;

@@ -2,7 +2,7 @@
 
 #include "base/AppError.h"
 #include "base/Progress.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "items/ItemNesting.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -13,15 +13,15 @@ namespace {
 
 // The item's text stored as it is, against the reference of the layout its
 // kind names, as the write that follows would store it.
-ItemText asItIs(const ItemTextPool &pool, const ItemTree::Node &item)
+StoredItem asItIs(const StoredItemPool &pool, const ItemReader::Node &item)
 {
-    const ItemTree::Node type = item.find(u"ItemType");
+    const ItemReader::Node type = item.find(u"ItemType");
     const std::optional<QString> code = type.isNull() ? std::nullopt : type.textOnly();
-    return pool.encode(item.toText(), code ? ItemCodec::kindOf(*code) : std::nullopt);
+    return pool.encode(item.toText(), code ? GridCodec::kindOf(*code) : std::nullopt);
 }
 
 // The first SubItem at or after the node among its siblings; null when none.
-ItemTree::Node subItemFrom(ItemTree::Node node)
+ItemReader::Node subItemFrom(ItemReader::Node node)
 {
     while (!node.isNull() && node.name() != u"SubItem")
         node = node.nextSibling();
@@ -35,15 +35,15 @@ ItemTree::Node subItemFrom(ItemTree::Node node)
 // goes as deep as SubItems nest: it keeps its place in each element entered
 // on a list of its own rather than on the call stack.
 template <typename TakeItem, typename TakeOther>
-void walkItems(const ItemTree::Node &root, qint8 &flag, TakeItem takeItem, TakeOther takeOther)
+void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, TakeOther takeOther)
 {
     struct Level
     {
-        ItemTree::Node subItem; // being walked, null when the element has no more
-        ItemTree::Node item;    // of that SubItem, to take next
+        ItemReader::Node subItem; // being walked, null when the element has no more
+        ItemReader::Node item;    // of that SubItem, to take next
     };
     std::vector<Level> levels;
-    const auto enter = [&](const ItemTree::Node &element) {
+    const auto enter = [&](const ItemReader::Node &element) {
         if (element.name() == u"Item") {
             takeItem(element, flag);
             flag = 0;
@@ -67,7 +67,7 @@ void walkItems(const ItemTree::Node &root, qint8 &flag, TakeItem takeItem, TakeO
                 level.item = level.subItem.firstChild();
             }
         } else {
-            const ItemTree::Node item = level.item;
+            const ItemReader::Node item = level.item;
             level.item = item.nextSibling();
             if (item.isElement())
                 enter(item);
@@ -90,25 +90,25 @@ void ClipboardPaste::paste(const QString &clipboardText)
         return;
     // Read as the clipboard text with every "&" escaped, without that copy of
     // it. A long text reports its reading before the first item is added.
-    const ItemTree document = ItemTree::parse(clipboardText, ItemTree::Ampersand::Literal, &m_progress);
+    const ItemReader document = ItemReader::parse(clipboardText, ItemReader::Ampersand::Literal, &m_progress);
     refuseTooDeep(document.root());
     pasteElement(document.root());
 }
 
 void ClipboardPaste::PasteItemXml(const QString &text)
 {
-    const ItemTree document = ItemTree::parse(text);
+    const ItemReader document = ItemReader::parse(text);
     pasteElement(document.root());
 }
 
-void ClipboardPaste::pasteElement(const ItemTree::Node &root)
+void ClipboardPaste::pasteElement(const ItemReader::Node &root)
 {
     walkItems(root, m_pasteDepth,
-              [this](const ItemTree::Node &item, qint8 flag) {
+              [this](const ItemReader::Node &item, qint8 flag) {
                   InsertPastedItem(item, flag);
                   m_progress.advance(++m_pasted, m_itemCount);
               },
-              [this](const ItemTree::Node &other) {
+              [this](const ItemReader::Node &other) {
                   // An element's XML text would parse back to the element itself. A
                   // child that is not an element has no document of its own: its parse fails.
                   PasteItemXml(other.toText());
@@ -116,7 +116,7 @@ void ClipboardPaste::pasteElement(const ItemTree::Node &root)
               });
 }
 
-void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root)
+void ClipboardPaste::refuseTooDeep(const ItemReader::Node &root)
 {
     // Each item's level as InsertPastedItem will place it. Levels do not
     // follow the nesting alone: SubItems that end together move the next
@@ -125,7 +125,7 @@ void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root)
     qint8 flag = m_pasteDepth;
     walkItems(
         root, flag,
-        [this, &depth](const ItemTree::Node &, qint8 itemFlag) {
+        [this, &depth](const ItemReader::Node &, qint8 itemFlag) {
             ++m_itemCount;
             depth = itemFlag == 1 ? depth + 1 : qMax(depth, 1);
             if (itemFlag == -1 && depth > 1)
@@ -134,10 +134,10 @@ void ClipboardPaste::refuseTooDeep(const ItemTree::Node &root)
                 throw AppError(ItemNesting::tooDeepItems());
         },
         // The paste fails there.
-        [](const ItemTree::Node &) { return false; });
+        [](const ItemReader::Node &) { return false; });
 }
 
-void ClipboardPaste::InsertPastedItem(const ItemTree::Node &item, qint8 flag)
+void ClipboardPaste::InsertPastedItem(const ItemReader::Node &item, qint8 flag)
 {
     switch (flag) {
     case 1:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -32,14 +32,14 @@ public:
     void PasteItemXml(const QString &text);
     // Adds a node where the flag says, stores the item's XML text in it, then
     // loads and writes it, which normalises the item.
-    void InsertPastedItem(const ItemTree::Node &item, qint8 flag);
+    void InsertPastedItem(const ItemReader::Node &item, qint8 flag);
 
 private:
     // The walk of PasteItemXml over an element already read.
-    void pasteElement(const ItemTree::Node &root);
+    void pasteElement(const ItemReader::Node &root);
     // Throws AppError, before any node is added, when the walk would put an
     // item deeper than items may nest. Counts the items meanwhile.
-    void refuseTooDeep(const ItemTree::Node &root);
+    void refuseTooDeep(const ItemReader::Node &root);
 
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;

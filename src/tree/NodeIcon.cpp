@@ -1,12 +1,12 @@
 #include "tree/NodeIcon.h"
 
-#include "items/ItemCodec.h"
-#include "items/ItemTree.h"
+#include "items/GridCodec.h"
+#include "items/ItemReader.h"
 
 std::optional<int> nodePicture(const QString &itemTypeText, const QString &skipText)
 {
-    const std::optional<int> itemType = ItemCodec::readCode(itemTypeText);
-    const std::optional<int> skip = ItemCodec::readCode(skipText);
+    const std::optional<int> itemType = GridCodec::readCode(itemTypeText);
+    const std::optional<int> skip = GridCodec::readCode(skipText);
     if (!itemType || !skip)
         return std::nullopt;
     const bool skipped = *skip == 2;
@@ -28,11 +28,11 @@ std::optional<int> nodePictureForItem(const QString &itemXml)
 {
     if (itemXml.isEmpty())
         return std::nullopt;
-    const ItemTree item = ItemTree::parse(itemXml);
+    const ItemReader item = ItemReader::parse(itemXml);
     return nodePictureForItem(item.root());
 }
 
-std::optional<int> nodePictureForItem(const ItemTree::Node &item)
+std::optional<int> nodePictureForItem(const ItemReader::Node &item)
 {
     return nodePicture(item.find(u"ItemType").text(), item.find(u"Skip").text());
 }

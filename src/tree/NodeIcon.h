@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 
 #include <QString>
 #include <optional>
@@ -22,4 +22,4 @@ std::optional<int> nodePicture(const QString &itemType, const QString &skip);
 std::optional<int> nodePictureForItem(const QString &itemXml);
 // The same picture for the item already read: the root element of its text.
 // Text errors throw AppError.
-std::optional<int> nodePictureForItem(const ItemTree::Node &item);
+std::optional<int> nodePictureForItem(const ItemReader::Node &item);

@@ -62,16 +62,16 @@ void ScriptEditor::writeGridToNode()
 void ScriptEditor::writeGridInto(TreeNode *node, PropertyGrid &grid)
 {
     if (!node) {
-        ItemCodec::write(grid);
+        GridCodec::write(grid);
         return;
     }
     store(node, written(grid, m_tree.textPool()));
 }
 
-NodeWrite ScriptEditor::written(PropertyGrid &grid, const ItemTextPool &pool)
+NodeWrite ScriptEditor::written(PropertyGrid &grid, const StoredItemPool &pool)
 {
     NodeWrite item;
-    ItemCodec::write(grid, [&](QStringView xml, std::optional<QString> caption, std::optional<ItemKind> kind) {
+    GridCodec::write(grid, [&](QStringView xml, std::optional<QString> caption, std::optional<ItemKind> kind) {
         item.xml = pool.encode(xml, kind);
         item.layout = kind;
         item.caption = std::move(caption);
@@ -83,7 +83,7 @@ NodeWrite ScriptEditor::written(PropertyGrid &grid, const ItemTextPool &pool)
 
 void ScriptEditor::store(TreeNode *node, NodeWrite item)
 {
-    ItemText xml = m_tree.textPool().keep(std::move(item.xml), item.layout);
+    StoredItem xml = m_tree.textPool().keep(std::move(item.xml), item.layout);
     // Writing the same item again is no change to undo.
     if ((!item.caption || *item.caption == node->caption) && xml == node->payload.XML_insdie)
         return;
@@ -95,11 +95,11 @@ void ScriptEditor::store(TreeNode *node, NodeWrite item)
     m_tree.changed(node);
 }
 
-std::shared_ptr<const ItemTree> ScriptEditor::parsedItem(const ItemText &xml)
+std::shared_ptr<const ItemReader> ScriptEditor::parsedItem(const StoredItem &xml)
 {
     if (!m_parsedItem || xml != m_parsedXml) {
         m_parsedItem.reset();
-        m_parsedItem = std::make_shared<const ItemTree>(ItemTree::parse(xml.toString()));
+        m_parsedItem = std::make_shared<const ItemReader>(ItemReader::parse(xml.toString()));
         m_parsedXml = xml;
     }
     return m_parsedItem;
@@ -137,16 +137,16 @@ void ScriptEditor::loadItem(const LoadOptions &options, std::optional<int> *pict
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    const ItemText xml = node->payload.XML_insdie;
-    std::shared_ptr<const ItemTree> parsed;
-    ItemTree::Node root = options.parsed;
+    const StoredItem xml = node->payload.XML_insdie;
+    std::shared_ptr<const ItemReader> parsed;
+    ItemReader::Node root = options.parsed;
     if (root.isNull()) {
         if (xml.isEmpty())
             return;
         parsed = parsedItem(xml);
         root = parsed->root();
     }
-    ItemCodec::load(m_grid, root, [&](ItemKind kind, const ItemCodec::ItemCodes &codes) {
+    GridCodec::load(m_grid, root, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
         if (codes.skip && options.stored)
             node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
         // The grid's own type changes, in their order: the type cell, the
@@ -158,7 +158,7 @@ void ScriptEditor::loadItem(const LoadOptions &options, std::optional<int> *pict
     });
 }
 
-std::optional<int> ScriptEditor::pictureOf(const ItemTree::Node &root, const ItemCodec::ItemCodes &codes)
+std::optional<int> ScriptEditor::pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes)
 {
     // Without a readable Skip the item is read again, and reports it, as for any other item.
     return codes.skip ? nodePicture(codes.itemType, *codes.skip) : nodePictureForItem(root);
@@ -280,7 +280,7 @@ void ScriptEditor::updateNodeIcon()
     TreeNode *node = m_tree.selected();
     if (!node)
         return;
-    const ItemText &xml = node->payload.XML_insdie;
+    const StoredItem &xml = node->payload.XML_insdie;
     const bool known = !xml.isEmpty() && xml == node->knownPicture.itemXml;
     showPicture(node, known ? node->knownPicture.picture : nodePictureForItem(xml.toString()));
 }

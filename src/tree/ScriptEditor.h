@@ -1,8 +1,8 @@
 #pragma once
 
-#include "items/ItemCodec.h"
-#include "items/ItemText.h"
-#include "items/ItemTextPool.h"
+#include "items/GridCodec.h"
+#include "items/StoredItem.h"
+#include "items/StoredItemPool.h"
 
 #include <QTime>
 #include <functional>
@@ -17,7 +17,7 @@ class TreeNode;
 struct LoadOptions
 {
     // The item already read; a null node reads the node's stored text.
-    ItemTree::Node parsed;
+    ItemReader::Node parsed;
     // False for a parsed item that the node does not store, and would store
     // only to have the write replace it: the node then keeps nothing of it.
     bool stored = true;
@@ -26,7 +26,7 @@ struct LoadOptions
 // An item as the write gives it to a node, made apart from any node.
 struct NodeWrite
 {
-    ItemText xml;
+    StoredItem xml;
     std::optional<QString> caption; // the node's new caption, by the item's kind
     std::optional<int> picture;
     std::optional<ItemKind> layout; // the kind whose layout the write gave the text
@@ -61,7 +61,7 @@ public:
     // That write of a grid apart from any node, its text encoded against
     // the tree's pool: touching no node, it runs on any thread while the
     // pool stays as it is.
-    static NodeWrite written(PropertyGrid &grid, const ItemTextPool &pool);
+    static NodeWrite written(PropertyGrid &grid, const StoredItemPool &pool);
     // Stores a written item into the node; the same item again is no change.
     void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.
@@ -76,7 +76,7 @@ public:
     // Non-empty item XML read, the last text's tree remembered: the copy's
     // walk loads every node it selects and then takes the same item. Shared,
     // so a holder keeps it even when a later read replaces it.
-    std::shared_ptr<const ItemTree> parsedItem(const ItemText &xml);
+    std::shared_ptr<const ItemReader> parsedItem(const StoredItem &xml);
 
     void addGroup();
     void addChildGroup();
@@ -116,12 +116,12 @@ private:
     // there was nothing to load, or the item's codes show no picture.
     void loadItem(const LoadOptions &options, std::optional<int> *picture);
     // The item's picture as the icon refresh reads it, from the load's codes where they hold it.
-    static std::optional<int> pictureOf(const ItemTree::Node &root, const ItemCodec::ItemCodes &codes);
+    static std::optional<int> pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes);
 
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;
     ParallelRun m_parallelRun;
-    ItemText m_parsedXml;
-    std::shared_ptr<const ItemTree> m_parsedItem;
+    StoredItem m_parsedXml;
+    std::shared_ptr<const ItemReader> m_parsedItem;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemTextPool.h"
+#include "items/StoredItemPool.h"
 #include "tree/TreeHistory.h"
 #include "tree/TreeNode.h"
 
@@ -45,8 +45,8 @@ public:
     void setObserver(TreeObserver *observer) { m_observer = observer; }
     TreeHistory &history() { return m_history; }
     // What the nodes' item texts are kept against.
-    ItemTextPool &textPool() { return m_textPool; }
-    const ItemTextPool &textPool() const { return m_textPool; }
+    StoredItemPool &textPool() { return m_textPool; }
+    const StoredItemPool &textPool() const { return m_textPool; }
 
     int topLevelCount() const { return m_root.childCount(); }
     TreeNode *topLevel(int row) const { return m_root.child(row); }
@@ -169,7 +169,7 @@ private:
     TreeNode *m_anchor = nullptr;
     QList<TreeNode *> m_selectionList;
     TreeObserver *m_observer = nullptr;
-    ItemTextPool m_textPool;
+    StoredItemPool m_textPool;
     // Last: it may hold removed subtrees, which go before the tree they left.
     TreeHistory m_history{*this};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemText.h"
+#include "items/StoredItem.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@
 // first written into the node.
 struct XML_0
 {
-    ItemText XML_insdie;
+    StoredItem XML_insdie;
 };
 
 // One node of the script tree. It owns its children and its one payload,
@@ -35,7 +35,7 @@ public:
     // the icon refresh need not parse the same text again.
     struct KnownPicture
     {
-        ItemText itemXml;
+        StoredItem itemXml;
         std::optional<int> picture;
     } knownPicture;
 

@@ -1,7 +1,7 @@
 #include "tree/TreeSearch.h"
 
 #include "base/AppError.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
 
@@ -59,7 +59,7 @@ const TreeSearch::NodeValues &TreeSearch::valuesOf(const TreeNode *node)
         return known;
     PropertyGrid grid;
     try {
-        if (!ItemCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()))
+        if (!GridCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()))
             return known;
     } catch (const AppError &) {
         // An item that does not load shows nothing in the grid to find.

@@ -5,7 +5,7 @@
 #include "app/gui/CheckListModel.h"
 #include "app/gui/CheckPanel.h"
 #include "app/gui/Unit_velbrook.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
 
@@ -60,7 +60,7 @@ private:
     QString slotOf(const QString &caption, int slot) const
     {
         PropertyGrid grid;
-        ItemCodec::loadLaidOut(grid, find(caption)->payload.XML_insdie.toString());
+        GridCodec::loadLaidOut(grid, find(caption)->payload.XML_insdie.toString());
         return grid.slotContent(slot);
     }
     // Whether the row's picture carries a mark of the colour.

@@ -11,8 +11,7 @@
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
 #include "base/AppError.h"
-#include "items/ItemTree.h"
-#include "items/ItemXml.h"
+#include "items/ItemReader.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
 
@@ -23,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QClipboard>
+#include <QDomDocument>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -127,7 +127,7 @@ QString position(const Snapshot &snapshot, TreeNode *node)
 QString parseFault(const QString &xml)
 {
     try {
-        ItemXml::parse(xml);
+        ItemReader::parseDom(xml);
     } catch (const AppError &error) {
         return error.message();
     }
@@ -136,7 +136,7 @@ QString parseFault(const QString &xml)
 
 QString itemType(const QString &xml)
 {
-    return ItemTree::parse(xml).root().find(u"ItemType").text();
+    return ItemReader::parse(xml).root().find(u"ItemType").text();
 }
 
 QString buttonName(QMessageBox::StandardButton button)

@@ -1,7 +1,7 @@
 #include "ModalAnswer.h"
 #include "TreeRowPoints.h"
 #include "app/gui/Unit_velbrook.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "items/gui/StringGridModel.h"
 #include "tree/NodeIcon.h"
 #include "tree/gui/ScriptTreeModel.h"

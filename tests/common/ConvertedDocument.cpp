@@ -2,8 +2,8 @@
 
 #include "inf/CrLfPaneText.h"
 #include "inf/InfStepBuilder.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 
 ConvertedDocument::ConvertedDocument(QChar decimalSeparator)
     : document(*this, decimalSeparator)
@@ -23,8 +23,8 @@ PropertyGrid ConvertedDocument::item(int index)
 {
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
-    ItemCodec::load(grid, document.tree().nodeAt(index)->payload.XML_insdie.toString(),
-                    [](ItemKind, const ItemCodec::ItemCodes &) {});
+    GridCodec::load(grid, document.tree().nodeAt(index)->payload.XML_insdie.toString(),
+                    [](ItemKind, const GridCodec::ItemCodes &) {});
     return grid;
 }
 

@@ -4,7 +4,7 @@
 #include "document/TreeCheck.h"
 #include "inf/CrLfPaneText.h"
 #include "inf/InfKeyLines.h"
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
@@ -49,7 +49,7 @@ void edit(ScriptEditor &editor, const QString &change)
     TreeNode *node = nodeCaptioned(editor.tree(), parts[0]);
     QVERIFY(node);
     PropertyGrid grid;
-    QVERIFY(ItemCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()));
+    QVERIFY(GridCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()));
     if (parts[1].startsWith(u'i'))
         grid.setSlotContent(parts[1].mid(1).toInt(), parts[2]);
     else
@@ -60,7 +60,7 @@ void edit(ScriptEditor &editor, const QString &change)
 PropertyGrid itemOf(const ScriptTree &tree, const QString &caption)
 {
     PropertyGrid grid;
-    ItemCodec::loadLaidOut(grid, nodeCaptioned(tree, caption)->payload.XML_insdie.toString());
+    GridCodec::loadLaidOut(grid, nodeCaptioned(tree, caption)->payload.XML_insdie.toString());
     return grid;
 }
 

@@ -2,7 +2,7 @@
 #include "TreeWalk.h"
 #include "app/SampleInfText.h"
 #include "app/gui/Unit_velbrook.h"
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 #include "tree/gui/ScriptTreeView.h"
 
 #include <QAction>
@@ -28,13 +28,13 @@ struct Row
 
 QString slotContent(const QString &itemXml, const QString &slot)
 {
-    const ItemTree item = ItemTree::parse(itemXml);
+    const ItemReader item = ItemReader::parse(itemXml);
     return item.root().find(u"Parameter").find(slot).find(u"Content").text();
 }
 
 QString itemField(const QString &itemXml, const QString &field)
 {
-    const ItemTree item = ItemTree::parse(itemXml);
+    const ItemReader item = ItemReader::parse(itemXml);
     return item.root().find(field).text();
 }
 

@@ -5,8 +5,8 @@
 #include "ItemTexts.h"
 #include "TreeWalk.h"
 #include "base/AppError.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "tree/CellFill.h"
 #include "tree/NodeIcon.h"
 
@@ -107,14 +107,14 @@ void TestNodeFill::everyNodeAsIfFilledAlone()
         before[node] = expected[node] = Face::of(node);
         PropertyGrid item = shown;
         try {
-            if (!ItemCodec::loadLaidOut(item, node->payload.XML_insdie.toString())
+            if (!GridCodec::loadLaidOut(item, node->payload.XML_insdie.toString())
                 || item.cell(PropertyGrid::LabelColumn, row) != label)
                 continue;
         } catch (const AppError &) {
             continue;
         }
         item.setCell(column, row, value);
-        const ItemCodec::WrittenItem written = ItemCodec::write(item);
+        const GridCodec::WrittenItem written = GridCodec::write(item);
         expected[node] = {written.xml, written.caption.value_or(node->caption),
                           nodePictureForItem(written.xml).value_or(node->imageIndex)};
     }

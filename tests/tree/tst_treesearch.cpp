@@ -1,8 +1,8 @@
 // The search on the plain script tree, without the window: what matches,
 // the order of matches, what a filter hides, and values read again after a
 // node changes.
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
 #include "tree/TreeSearch.h"
@@ -17,7 +17,7 @@ QString stepItem(const QString &value)
     PropertyGrid grid;
     GridLayouts::applyKindLayout(grid, ItemKind::Step);
     grid.setSlotContent(6, value);
-    return ItemCodec::write(grid).xml;
+    return GridCodec::write(grid).xml;
 }
 
 // G1(alpha beta) G2(gamma), each step's caption its name and its item's slot

@@ -5,20 +5,20 @@
 #include <QStringView>
 #include <memory>
 
-class ItemTextPool;
+class StoredItemPool;
 
 // Item XML as a node keeps it. Items of one layout differ in a few values:
-// a text made against its layout's reference (see ItemTextPool) keeps, as
+// a text made against its layout's reference (see StoredItemPool) keeps, as
 // UTF-8, only the elements in which it differs from it; any other is kept
 // whole. What toString() gives back is exactly the text stored, whatever it
 // holds.
-class ItemText
+class StoredItem
 {
 public:
-    ItemText() = default;
+    StoredItem() = default;
     // Implicit: a node takes item XML as text. Kept whole.
-    ItemText(const QString &xml) : ItemText(QStringView(xml)) {}
-    explicit ItemText(QStringView xml) : ItemText(xml, nullptr) {}
+    StoredItem(const QString &xml) : StoredItem(QStringView(xml)) {}
+    explicit StoredItem(QStringView xml) : StoredItem(xml, nullptr) {}
 
     QString toString() const;
     // The same text in UTF-8, without a detour through UTF-16 where it is kept so.
@@ -27,23 +27,23 @@ public:
     // Bytes this text holds apart from a reference it shares.
     qsizetype ownBytes() const;
     // True when both hold those bytes in one buffer, as copies of one text do.
-    bool sharesBytesWith(const ItemText &other) const
+    bool sharesBytesWith(const StoredItem &other) const
     {
         return m_reference == other.m_reference && m_delta.isSharedWith(other.m_delta);
     }
 
-    bool operator==(const ItemText &other) const;
-    bool operator!=(const ItemText &other) const { return !(*this == other); }
+    bool operator==(const StoredItem &other) const;
+    bool operator!=(const StoredItem &other) const { return !(*this == other); }
 
     // A text whole, and where its pieces start when it is a reference.
     struct Reference;
 
 private:
-    friend class ItemTextPool;
+    friend class StoredItemPool;
     // Against the reference where that saves enough, else whole; a null
     // reference keeps it whole.
-    ItemText(QStringView xml, const std::shared_ptr<const Reference> &reference);
-    explicit ItemText(std::shared_ptr<const Reference> reference) : m_reference(std::move(reference)) {}
+    StoredItem(QStringView xml, const std::shared_ptr<const Reference> &reference);
+    explicit StoredItem(std::shared_ptr<const Reference> reference) : m_reference(std::move(reference)) {}
     // The text as a reference for others: null unless it is kept whole in UTF-8.
     std::shared_ptr<const Reference> asReference() const;
 

@@ -1,4 +1,4 @@
-#include "items/ItemText.h"
+#include "items/StoredItem.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,7 +11,7 @@
 // A text whole. One that other texts are kept against knows where its
 // pieces start: at 0, and at every "<" after it. Items of one layout have,
 // piece by piece, mostly the same pieces.
-struct ItemText::Reference
+struct StoredItem::Reference
 {
     QByteArray text; // UTF-8, or the raw UTF-16 of a text that UTF-8 cannot carry
     bool utf16 = false;
@@ -25,7 +25,7 @@ struct ItemText::Reference
 
 namespace {
 
-using Reference = ItemText::Reference;
+using Reference = StoredItem::Reference;
 using Bytes = QVarLengthArray<char, 1024>;
 
 std::shared_ptr<const Reference> whole(QByteArray text, bool utf16)
@@ -151,7 +151,7 @@ std::optional<QByteArray> deltaAgainst(const Reference &reference, QByteArrayVie
 
 } // namespace
 
-ItemText::ItemText(QStringView xml, const std::shared_ptr<const Reference> &reference)
+StoredItem::StoredItem(QStringView xml, const std::shared_ptr<const Reference> &reference)
 {
     if (xml.isEmpty())
         return;
@@ -182,7 +182,7 @@ ItemText::ItemText(QStringView xml, const std::shared_ptr<const Reference> &refe
     m_reference = whole(large.isNull() ? text.toByteArray() : std::move(large), false);
 }
 
-std::shared_ptr<const ItemText::Reference> ItemText::asReference() const
+std::shared_ptr<const StoredItem::Reference> StoredItem::asReference() const
 {
     if (!m_reference || m_reference->utf16 || !m_delta.isEmpty())
         return nullptr;
@@ -197,7 +197,7 @@ std::shared_ptr<const ItemText::Reference> ItemText::asReference() const
     return reference;
 }
 
-qsizetype ItemText::ownBytes() const
+qsizetype StoredItem::ownBytes() const
 {
     if (!m_reference)
         return 0;
@@ -205,7 +205,7 @@ qsizetype ItemText::ownBytes() const
 }
 
 template <class TakeRun>
-void ItemText::forEachRun(const TakeRun &take) const
+void StoredItem::forEachRun(const TakeRun &take) const
 {
     const Reference &reference = *m_reference;
     if (m_delta.isEmpty()) {
@@ -233,12 +233,12 @@ void ItemText::forEachRun(const TakeRun &take) const
     keep(qsizetype(reference.starts.size()) - piece);
 }
 
-qsizetype ItemText::utf8Bound() const
+qsizetype StoredItem::utf8Bound() const
 {
     return m_reference->text.size() + m_delta.size();
 }
 
-QByteArray ItemText::utf8() const
+QByteArray StoredItem::utf8() const
 {
     if (!m_reference)
         return {};
@@ -250,7 +250,7 @@ QByteArray ItemText::utf8() const
     return text;
 }
 
-QString ItemText::toString() const
+QString StoredItem::toString() const
 {
     if (!m_reference)
         return {};
@@ -269,14 +269,14 @@ QString ItemText::toString() const
     return text;
 }
 
-QByteArray ItemText::toUtf8() const
+QByteArray StoredItem::toUtf8() const
 {
     if (m_reference && m_reference->utf16)
         return toString().toUtf8();
     return utf8();
 }
 
-bool ItemText::operator==(const ItemText &other) const
+bool StoredItem::operator==(const StoredItem &other) const
 {
     // Against one reference, one text has one delta.
     if (m_reference == other.m_reference)

@@ -6,20 +6,9 @@
 #include <QStringView>
 #include <algorithm>
 
-class Progress;
-
-// The one set of rules by which item XML is parsed, read and written.
-namespace ItemXml {
-
-// Parses item XML: a leading byte-order mark is dropped, any declared encoding
-// is accepted, white-space-only text is not kept. Malformed text throws an
-// AppError naming the reason, the line and the start of the offending text.
-// A long text tells the progress how many of its characters have been
-// looked at, which may throw CommandCancelled.
-QDomDocument parse(const QString &text, Progress *progress = nullptr);
-
-// How many characters of a text a reading takes between two reports.
-constexpr qsizetype ReportEvery = 1 << 16;
+// The one set of rules by which item XML is written: a DOM node's save,
+// and the writer of the text the item write makes.
+namespace ItemWriter {
 
 // A node's XML text, without declaration or added white space.
 QString toText(const QDomNode &node);
@@ -74,8 +63,4 @@ private:
     char16_t *m_at;
 };
 
-// Reads a cell value as an integer the way the item's kind and skip code are
-// read: leading blanks and a sign allowed, nothing after the digits.
-bool readInteger(const QString &text, int *value);
-
-} // namespace ItemXml
+} // namespace ItemWriter

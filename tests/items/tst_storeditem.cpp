@@ -1,8 +1,8 @@
 // Item XML as nodes keep it: every text comes back exactly as stored, and
 // items of one layout share what they have in common, the same way every time.
 #include "ItemTexts.h"
-#include "items/ItemText.h"
-#include "items/ItemTextPool.h"
+#include "items/StoredItem.h"
+#include "items/StoredItemPool.h"
 
 #include <QtTest>
 #include <thread>
@@ -20,14 +20,14 @@ QString keyStep(int key)
 }
 
 // As a node stores what the write gives it.
-ItemText stored(ItemTextPool &pool, const QString &xml, std::optional<ItemKind> layout)
+StoredItem stored(StoredItemPool &pool, const QString &xml, std::optional<ItemKind> layout)
 {
     return pool.keep(pool.encode(xml, layout), layout);
 }
 
 } // namespace
 
-class TestItemText : public QObject
+class TestStoredItem : public QObject
 {
     Q_OBJECT
 private slots:
@@ -40,7 +40,7 @@ private slots:
     void workersEncodeAgainstTheReferencesAsTheyStand();
 };
 
-void TestItemText::comesBackExactly_data()
+void TestStoredItem::comesBackExactly_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -67,32 +67,32 @@ void TestItemText::comesBackExactly_data()
     QTest::newRow("larger than the stack") << step(QString(5000, QChar(0xfc)) + "🌡") << step(QString(5000, 'u'));
 }
 
-void TestItemText::comesBackExactly()
+void TestStoredItem::comesBackExactly()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
-    ItemTextPool pool;
-    const ItemText a = stored(pool, first, ItemKind::Step);
-    const ItemText b = pool.encode(second, ItemKind::Step);
+    StoredItemPool pool;
+    const StoredItem a = stored(pool, first, ItemKind::Step);
+    const StoredItem b = pool.encode(second, ItemKind::Step);
     QCOMPARE(a.toString(), first);
     QCOMPARE(b.toString(), second);
     QCOMPARE(b.toUtf8(), second.toUtf8());
     QCOMPARE(a.isEmpty(), first.isEmpty());
     QCOMPARE(a == b, first == second);
     // Kept whole, with no reference.
-    QCOMPARE(a == ItemText(first), true);
-    QCOMPARE(ItemText(second).toString(), second);
+    QCOMPARE(a == StoredItem(first), true);
+    QCOMPARE(StoredItem(second).toString(), second);
 }
 
-void TestItemText::itemsOfOneLayoutShareTheirReference()
+void TestStoredItem::itemsOfOneLayoutShareTheirReference()
 {
     const QString first = keyStep(1);
     const QString second = keyStep(22);
-    ItemTextPool pool;
-    const ItemText a = stored(pool, first, ItemKind::Step);
+    StoredItemPool pool;
+    const StoredItem a = stored(pool, first, ItemKind::Step);
     // Another layout between them keeps a reference of its own.
-    const ItemText g = stored(pool, group("g"), ItemKind::Group);
-    const ItemText b = stored(pool, second, ItemKind::Step);
+    const StoredItem g = stored(pool, group("g"), ItemKind::Group);
+    const StoredItem b = stored(pool, second, ItemKind::Step);
     QVERIFY2(b.ownBytes() < second.size() / 4, qPrintable(QString::number(b.ownBytes())));
     QCOMPARE(b.toString(), second);
     QCOMPARE(g.toString(), group("g"));
@@ -102,21 +102,21 @@ void TestItemText::itemsOfOneLayoutShareTheirReference()
     QCOMPARE(pool.encode(second, ItemKind::Type3).ownBytes(), second.size());
 }
 
-void TestItemText::equalTextsCompareEqualWhateverTheyShare()
+void TestStoredItem::equalTextsCompareEqualWhateverTheyShare()
 {
     const QString text = keyStep(3);
-    ItemTextPool pool;
+    StoredItemPool pool;
     stored(pool, keyStep(1), ItemKind::Step);
-    const ItemText shared = stored(pool, text, ItemKind::Step);
-    const ItemText apart(text);
+    const StoredItem shared = stored(pool, text, ItemKind::Step);
+    const StoredItem apart(text);
     QCOMPARE(apart, shared);
     QCOMPARE(shared, apart);
     QVERIFY(!(stored(pool, keyStep(4), ItemKind::Step) == shared));
 }
 
-void TestItemText::aTextKeptWholeBecomesItsLayoutsReference()
+void TestStoredItem::aTextKeptWholeBecomesItsLayoutsReference()
 {
-    ItemTextPool pool;
+    StoredItemPool pool;
     // A short text would keep the long reference alive for little of its own.
     const QString first = step(QString(2000, 'd'), Inner.arg(1));
     stored(pool, first, ItemKind::Step);
@@ -128,18 +128,18 @@ void TestItemText::aTextKeptWholeBecomesItsLayoutsReference()
     QVERIFY(stored(pool, shorter, ItemKind::Step).sharesBytesWith(stored(pool, shorter, ItemKind::Step)));
 }
 
-void TestItemText::theSameTextsGiveTheSameBytes()
+void TestStoredItem::theSameTextsGiveTheSameBytes()
 {
     const QList<std::pair<QString, std::optional<ItemKind>>> texts = {
         {group("g"), ItemKind::Group}, {keyStep(1), ItemKind::Step},  {keyStep(22), ItemKind::Step},
         {group("h"), ItemKind::Group}, {keyStep(333), ItemKind::Step}, {group("x", "<Odd/>"), std::nullopt},
     };
-    ItemTextPool one;
-    ItemTextPool other;
+    StoredItemPool one;
+    StoredItemPool other;
     qsizetype total = 0;
     for (const auto &[xml, layout] : texts) {
-        const ItemText a = stored(one, xml, layout);
-        const ItemText b = stored(other, xml, layout);
+        const StoredItem a = stored(one, xml, layout);
+        const StoredItem b = stored(other, xml, layout);
         QCOMPARE(a.ownBytes(), b.ownBytes());
         QCOMPARE(a.toString(), xml);
         QCOMPARE(b.toString(), xml);
@@ -152,14 +152,14 @@ void TestItemText::theSameTextsGiveTheSameBytes()
     QVERIFY2(total < whole * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(total).arg(whole)));
 }
 
-void TestItemText::workersEncodeAgainstTheReferencesAsTheyStand()
+void TestStoredItem::workersEncodeAgainstTheReferencesAsTheyStand()
 {
-    ItemTextPool pool;
+    StoredItemPool pool;
     stored(pool, keyStep(0), ItemKind::Step);
-    const ItemTextPool &fixed = pool;
+    const StoredItemPool &fixed = pool;
     constexpr int PerWorker = 200;
-    std::vector<ItemText> steps(2 * PerWorker);
-    std::vector<ItemText> groups(2 * PerWorker);
+    std::vector<StoredItem> steps(2 * PerWorker);
+    std::vector<StoredItem> groups(2 * PerWorker);
     std::vector<std::thread> workers;
     for (int worker = 0; worker < 2; ++worker) {
         workers.emplace_back([&, worker] {
@@ -172,7 +172,7 @@ void TestItemText::workersEncodeAgainstTheReferencesAsTheyStand()
     for (std::thread &worker : workers)
         worker.join();
     for (int at = 1; at < 2 * PerWorker; ++at) {
-        const ItemText onMain = pool.encode(keyStep(at), ItemKind::Step);
+        const StoredItem onMain = pool.encode(keyStep(at), ItemKind::Step);
         QCOMPARE(steps[size_t(at)], onMain);
         QCOMPARE(steps[size_t(at)].ownBytes(), onMain.ownBytes());
         QVERIFY(onMain.ownBytes() < keyStep(at).size() / 4);
@@ -181,5 +181,5 @@ void TestItemText::workersEncodeAgainstTheReferencesAsTheyStand()
     }
 }
 
-QTEST_GUILESS_MAIN(TestItemText)
-#include "tst_itemtext.moc"
+QTEST_GUILESS_MAIN(TestStoredItem)
+#include "tst_storeditem.moc"

@@ -1,8 +1,14 @@
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 
-#include "items/ItemXml.h"
+#include "base/AppError.h"
+#include "base/Progress.h"
+#include "items/ItemNesting.h"
+#include "items/ItemWriter.h"
+#include "items/XmlAttributes.h"
 
 #include <QDomDocument>
+#include <QStringList>
+#include <QXmlStreamReader>
 #include <vector>
 
 // Fills the tree's table from a DOM. The tree's text is the document as the
@@ -10,10 +16,10 @@
 // An element's single text stands between its tags without an entry, as the
 // straight reading keeps it, unless attributes stand between its name and
 // its text.
-class ItemTree::DomReader
+class ItemReader::DomReader
 {
 public:
-    explicit DomReader(ItemTree &tree) : m_tree(tree) {}
+    explicit DomReader(ItemReader &tree) : m_tree(tree) {}
 
     void read(QDomDocument document)
     {
@@ -22,11 +28,11 @@ public:
         // what stands around the root; the nodes after it save as they do alone.
         qsizetype behind = 0;
         for (QDomNode after = root.nextSibling(); !after.isNull(); after = after.nextSibling())
-            behind += ItemXml::toText(after).size();
+            behind += ItemWriter::toText(after).size();
         const QDomElement standIn = document.createElement(QStringLiteral("r"));
         document.replaceChild(standIn, root);
-        const QString around = ItemXml::toText(document);
-        const qsizetype before = around.size() - behind - ItemXml::toText(standIn).size();
+        const QString around = ItemWriter::toText(document);
+        const qsizetype before = around.size() - behind - ItemWriter::toText(standIn).size();
         m_text.reserve(around.size() + m_tree.m_source.size());
         m_text = QStringView(around).first(before).toString();
         add(root);
@@ -75,7 +81,7 @@ private:
             const bool instruction = node.isProcessingInstruction();
             const int entry = begin(instruction ? Kind::Instruction : Kind::Comment,
                                     instruction ? node.nodeName().size() : 0);
-            m_text += ItemXml::toText(node);
+            m_text += ItemWriter::toText(node);
             end(entry);
         }
     }
@@ -88,7 +94,7 @@ private:
         const bool attributes = element.hasAttributes();
         if (attributes) {
             // Saved without its children, it is its start tag closed as an empty element.
-            const QString empty = ItemXml::toText(element.cloneNode(false));
+            const QString empty = ItemWriter::toText(element.cloneNode(false));
             m_text += first.isNull() ? QStringView(empty) : QStringView(empty).chopped(2);
         } else {
             m_text += u'<';
@@ -140,19 +146,73 @@ private:
     void appendEscaped(const QString &value)
     {
         const qsizetype at = m_text.size();
-        m_text.resize(at + ItemXml::TextWriter::escapedBound(value.size()));
+        m_text.resize(at + ItemWriter::TextWriter::escapedBound(value.size()));
         char16_t *const data = reinterpret_cast<char16_t *>(m_text.data());
-        ItemXml::TextWriter writer(data + at);
+        ItemWriter::TextWriter writer(data + at);
         writer.escaped(value);
         m_text.truncate(writer.at() - data);
     }
 
-    ItemTree &m_tree;
+    ItemReader &m_tree;
     QString m_text;
     std::vector<Open> m_open;
 };
 
-void ItemTree::readDom(QDomDocument document)
+void ItemReader::readDom(QDomDocument document)
 {
     DomReader(*this).read(std::move(document));
+}
+
+namespace {
+
+// The DOM parses, frees and saves nested elements by recursion, and parses
+// them in time that grows with the square of their depth: deeper text is
+// refused before the DOM sees it. A malformed text is left to the DOM's own
+// error. The text is read in pieces, and the progress told after each.
+void refuseDeepNesting(const QString &source, Progress *progress)
+{
+    QXmlStreamReader reader;
+    reader.setNamespaceProcessing(false);
+    qsizetype given = 0;
+    int depth = 0;
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > ItemNesting::DeepestElement)
+            throw AppError(ItemNesting::tooDeepXml());
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && given < source.size()) {
+            if (given > 0 && progress)
+                progress->advance(given, source.size());
+            qsizetype piece = qMin(ItemReader::ReportEvery, source.size() - given);
+            // Never between the halves of a surrogate pair, which would read as two other characters.
+            if (given + piece < source.size() && source.at(given + piece - 1).isHighSurrogate())
+                ++piece;
+            reader.addData(source.mid(given, piece));
+            given += piece;
+        } else if (reader.atEnd()) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+QDomDocument ItemReader::parseDom(const QString &text, Progress *progress)
+{
+    QStringView source(text);
+    if (source.startsWith(QChar(0xFEFF)))
+        source = source.mid(1);
+    const QString content = XmlAttributes::blanked(source.toString());
+    refuseDeepNesting(content, progress);
+    QDomDocument document;
+    QString reason;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(content, false, &reason, &line, &column)) {
+        const QString lineText = line > 0 ? source.toString().split(QLatin1Char('\n')).value(line - 1) : QString();
+        const QString offending = lineText.mid(qMax(0, column - 1), 40);
+        throw AppError(QStringLiteral("XML error: %1 at line %2: %3").arg(reason).arg(line).arg(offending));
+    }
+    return document;
 }

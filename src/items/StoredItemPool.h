@@ -1,7 +1,7 @@
 #pragma once
 
-#include "items/ItemText.h"
 #include "items/PropertyGrid.h"
+#include "items/StoredItem.h"
 
 #include <QStringView>
 #include <array>
@@ -13,20 +13,20 @@
 // A layout's reference is the text of that layout last kept whole, at first
 // the first one stored: the same texts stored in the same order give the
 // same bytes.
-class ItemTextPool
+class StoredItemPool
 {
 public:
     // The text against its layout's reference where that saves enough, else
     // whole. Reads the pool only: workers encode at once while the pool is
     // left as it is.
-    ItemText encode(QStringView xml, std::optional<ItemKind> layout) const;
+    StoredItem encode(QStringView xml, std::optional<ItemKind> layout) const;
     // The text as a node stores it. One kept whole becomes its layout's
     // reference, so that the next ones of the layout are kept against it.
     // Only where nothing encodes meanwhile.
-    ItemText keep(ItemText text, std::optional<ItemKind> layout);
+    StoredItem keep(StoredItem text, std::optional<ItemKind> layout);
 
 private:
     static size_t indexOf(std::optional<ItemKind> layout) { return layout ? size_t(*layout) : 0; }
 
-    std::array<std::shared_ptr<const ItemText::Reference>, 4> m_references;
+    std::array<std::shared_ptr<const StoredItem::Reference>, 4> m_references;
 };

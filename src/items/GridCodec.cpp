@@ -1,14 +1,14 @@
-#include "items/ItemCodec.h"
+#include "items/GridCodec.h"
 
 #include "items/GridLayouts.h"
-#include "items/ItemXml.h"
+#include "items/ItemWriter.h"
 #include "items/PropertyGrid.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
-namespace ItemCodec {
+namespace GridCodec {
 
 namespace {
 // Made once: a view of a literal counts its characters where it is made.
@@ -21,10 +21,23 @@ const QStringView DescriptionName = u"Description";
 
 std::optional<int> readCode(const QString &text)
 {
-    int value = 0;
-    if (ItemXml::readInteger(text, &value))
-        return value;
-    return std::nullopt;
+    // Leading blanks and a sign allowed, nothing after the digits.
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const int signAt = i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    const int digitsAt = i;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i == digitsAt || i != text.size())
+        return std::nullopt;
+    bool ok = false;
+    const int value = QStringView(text).mid(signAt).toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<ItemKind> kindOf(const QString &itemType)
@@ -40,7 +53,7 @@ namespace {
 // The most characters writeItem writes for the grid.
 qsizetype itemBound(const PropertyGrid &grid)
 {
-    using ItemXml::TextWriter;
+    using ItemWriter::TextWriter;
     qsizetype bound = qsizetype(sizeof("<Item></Item><Parameter></Parameter>"));
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row)
         bound += TextWriter::textElementBound(grid.cell(PropertyGrid::LabelColumn, row).size(), grid.field(row).size());
@@ -53,7 +66,7 @@ qsizetype itemBound(const PropertyGrid &grid)
 }
 
 // The write's text, into room of itemBound characters; returns the caption.
-std::optional<QString> writeItem(const PropertyGrid &grid, std::optional<ItemKind> kind, ItemXml::TextWriter &xml)
+std::optional<QString> writeItem(const PropertyGrid &grid, std::optional<ItemKind> kind, ItemWriter::TextWriter &xml)
 {
     // Written straight as text: the same bytes a DOM would save, at a fraction of the cost.
     xml += QLatin1String("<Item>");
@@ -113,7 +126,7 @@ void write(PropertyGrid &grid, const TakeWritten &take)
     // not at all: most items fit, and a string grown piece by piece pays a
     // call for every piece.
     QVarLengthArray<char16_t, 4096> room(itemBound(grid));
-    ItemXml::TextWriter xml(room.data());
+    ItemWriter::TextWriter xml(room.data());
     const std::optional<ItemKind> kind = kindOf(grid.field(FieldRow::ItemType));
     std::optional<QString> caption = writeItem(grid, kind, xml);
     take(QStringView(room.data(), xml.at() - room.data()), std::move(caption), kind);
@@ -165,9 +178,9 @@ FieldLabels fieldLabels(const PropertyGrid &grid)
     return labels;
 }
 
-void fieldPass(PropertyGrid &grid, const FieldLabels &labels, const ItemTree::Node &child)
+void fieldPass(PropertyGrid &grid, const FieldLabels &labels, const ItemReader::Node &child)
 {
-    const ItemTree::Node first = child.firstChild();
+    const ItemReader::Node first = child.firstChild();
     if (first.isNull() || !first.nextSibling().isNull())
         return;
     const QStringView name = child.name();
@@ -179,10 +192,10 @@ void fieldPass(PropertyGrid &grid, const FieldLabels &labels, const ItemTree::No
     }
 }
 
-void parameterPass(PropertyGrid &grid, const ItemTree::Node &parameter)
+void parameterPass(PropertyGrid &grid, const ItemReader::Node &parameter)
 {
     const int m = parameter.childCount();
-    for (ItemTree::Node slot = parameter.firstChild(); !slot.isNull(); slot = slot.nextSibling()) {
+    for (ItemReader::Node slot = parameter.firstChild(); !slot.isNull(); slot = slot.nextSibling()) {
         if (!slot.isElement())
             continue;
         const QStringView slotName = slot.name();
@@ -203,11 +216,11 @@ bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemK
 {
     if (xml.isEmpty())
         return false;
-    const ItemTree item = ItemTree::parse(xml);
+    const ItemReader item = ItemReader::parse(xml);
     return load(grid, item.root(), retype);
 }
 
-bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
+bool load(PropertyGrid &grid, const ItemReader::Node &root, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
     if (root.firstChild().isNull())
         return false;
@@ -223,7 +236,7 @@ bool load(PropertyGrid &grid, const ItemTree::Node &root, const std::function<vo
         retype(ItemKind::Type3, codes);
 
     const FieldLabels labels = fieldLabels(grid);
-    for (ItemTree::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    for (ItemReader::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         fieldPass(grid, labels, child);
         if (containsPart(child.name(), ParameterName))
             parameterPass(grid, child);
@@ -235,16 +248,16 @@ bool loadLaidOut(PropertyGrid &grid, const QString &xml)
 {
     if (xml.isEmpty())
         return false;
-    const ItemTree item = ItemTree::parse(xml);
+    const ItemReader item = ItemReader::parse(xml);
     return loadLaidOut(grid, item.root());
 }
 
-bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root)
+bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root)
 {
     return load(grid, root, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
 }
 
-bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
+bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
 {
     static const PropertyGrid written = [] {
         PropertyGrid layout;
@@ -253,7 +266,7 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
     }();
     const auto label = [](int row) { return QStringView(written.cell(PropertyGrid::LabelColumn, row)); };
     // Each element holds text alone, which a load takes whole, or nothing.
-    const auto take = [](const ItemTree::Node &element, QStringView name, QString &cell) {
+    const auto take = [](const ItemReader::Node &element, QStringView name, QString &cell) {
         if (element.isNull() || element.name() != name)
             return false;
         std::optional<QString> text = element.textOnly();
@@ -262,7 +275,7 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
         cell = std::move(*text);
         return true;
     };
-    ItemTree::Node child = root.firstChild();
+    ItemReader::Node child = root.firstChild();
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row, child = child.nextSibling()) {
         QString value;
         if (!take(child, label(row), value))
@@ -273,12 +286,12 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
     if (grid.field(FieldRow::ItemType) != itemTypeCode(ItemKind::Step) || child.isNull()
         || child.name() != ParameterName || !child.nextSibling().isNull())
         return false;
-    ItemTree::Node slot = child.firstChild();
+    ItemReader::Node slot = child.firstChild();
     for (int number = 1; number <= PropertyGrid::SlotCount; ++number, slot = slot.nextSibling()) {
         if (slot.isNull() || slot.name() != label(PropertyGrid::slotRow(number)))
             return false;
-        const ItemTree::Node content = slot.firstChild();
-        const ItemTree::Node description = content.nextSibling();
+        const ItemReader::Node content = slot.firstChild();
+        const ItemReader::Node description = content.nextSibling();
         QString contentText;
         QString descriptionText;
         if (!take(content, ContentName, contentText) || !take(description, DescriptionName, descriptionText)
@@ -290,4 +303,4 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root)
     return slot.isNull();
 }
 
-} // namespace ItemCodec
+} // namespace GridCodec

@@ -1,9 +1,9 @@
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 
 #include "base/AppError.h"
 #include "base/Progress.h"
 #include "items/ItemNesting.h"
-#include "items/ItemXml.h"
+#include "items/ItemWriter.h"
 #include "items/XmlNames.h"
 
 #include <QVarLengthArray>
@@ -81,10 +81,10 @@ QString withEscapedAmpersands(QStringView text)
 // escaped exactly as the write escapes them, nothing around the root. Gives up
 // on anything else (and the DOM reads it), so what it reads parses, and saves
 // back, to the same nodes and the same text.
-class ItemTree::StraightReader
+class ItemReader::StraightReader
 {
 public:
-    StraightReader(ItemTree &tree, Progress *progress)
+    StraightReader(ItemReader &tree, Progress *progress)
         : m_tree(tree), m_text(tree.m_source), m_literalAmpersands(tree.m_literalAmpersands), m_progress(progress)
     {
     }
@@ -128,7 +128,7 @@ private:
     {
         if (m_progress)
             m_progress->advance(m_at, m_text.size());
-        m_reportAt = m_at + ItemXml::ReportEvery;
+        m_reportAt = m_at + ReportEvery;
     }
 
     // Empty when there is no name the parse would take.
@@ -236,7 +236,7 @@ private:
         }
         const QStringView run = m_text.mid(begin, m_at - begin);
         // An element after the text is mixed content.
-        if (m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemXml::isStorable(run)))
+        if (m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemWriter::isStorable(run)))
             return false;
         if (!escaped && isBlank(run))
             return false;
@@ -249,8 +249,8 @@ private:
             const std::optional<QString> value = unescaped(run);
             if (!value || isBlank(*value))
                 return false;
-            QVarLengthArray<char16_t, 256> again(ItemXml::TextWriter::escapedBound(value->size()));
-            ItemXml::TextWriter writer(again.data());
+            QVarLengthArray<char16_t, 256> again(ItemWriter::TextWriter::escapedBound(value->size()));
+            ItemWriter::TextWriter writer(again.data());
             writer.escaped(*value);
             if (QStringView(again.data(), writer.at() - again.data()) != run)
                 return false;
@@ -259,19 +259,19 @@ private:
         return true;
     }
 
-    ItemTree &m_tree;
+    ItemReader &m_tree;
     QStringView m_text;
     const bool m_literalAmpersands;
     Progress *const m_progress;
     qsizetype m_at = 0;
-    qsizetype m_reportAt = ItemXml::ReportEvery;
+    qsizetype m_reportAt = ReportEvery;
     // Room for an item's depth without taking memory for it.
     QVarLengthArray<Open, 16> m_open;
 };
 
-ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Progress *progress)
+ItemReader ItemReader::parse(const QString &text, Ampersand ampersand, Progress *progress)
 {
-    ItemTree tree;
+    ItemReader tree;
     tree.m_source = text;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
     if (StraightReader(tree, progress).read())
@@ -281,16 +281,16 @@ ItemTree ItemTree::parse(const QString &text, Ampersand ampersand, Progress *pro
         tree.m_source = withEscapedAmpersands(text);
         tree.m_literalAmpersands = false;
     }
-    tree.readDom(ItemXml::parse(tree.m_source, progress));
+    tree.readDom(parseDom(tree.m_source, progress));
     return tree;
 }
 
-ItemTree::Node ItemTree::root() const
+ItemReader::Node ItemReader::root() const
 {
     return Node(this, 0);
 }
 
-QString ItemTree::xmlOf(QStringView slice) const
+QString ItemReader::xmlOf(QStringView slice) const
 {
     if (m_literalAmpersands)
         return withEscapedAmpersands(slice);
@@ -299,12 +299,12 @@ QString ItemTree::xmlOf(QStringView slice) const
     return slice.toString();
 }
 
-QString ItemTree::documentText() const
+QString ItemReader::documentText() const
 {
     return xmlOf(m_source);
 }
 
-int ItemTree::Node::childCount() const
+int ItemReader::Node::childCount() const
 {
     int count = 0;
     for (Node child = firstChild(); !child.isNull(); child = child.nextSibling())
@@ -312,7 +312,7 @@ int ItemTree::Node::childCount() const
     return count;
 }
 
-ItemTree::Node ItemTree::Node::find(QStringView childName) const
+ItemReader::Node ItemReader::Node::find(QStringView childName) const
 {
     for (Node child = firstChild(); !child.isNull(); child = child.nextSibling()) {
         // Compared here: names are too short for the library's comparison to pay for its call.
@@ -323,7 +323,7 @@ ItemTree::Node ItemTree::Node::find(QStringView childName) const
     return Node();
 }
 
-std::optional<QString> ItemTree::Node::textOnly() const
+std::optional<QString> ItemReader::Node::textOnly() const
 {
     if (!isElement())
         return QString();
@@ -340,7 +340,7 @@ std::optional<QString> ItemTree::Node::textOnly() const
     return std::nullopt;
 }
 
-QString ItemTree::valueOf(QStringView run) const
+QString ItemReader::valueOf(QStringView run) const
 {
     if (m_literalAmpersands)
         return run.toString();
@@ -350,14 +350,14 @@ QString ItemTree::valueOf(QStringView run) const
     return run.toString();
 }
 
-QString ItemTree::Node::text() const
+QString ItemReader::Node::text() const
 {
     if (std::optional<QString> content = textOnly())
         return std::move(*content);
     throw AppError(QStringLiteral("Element \"%1\" does not hold text only").arg(name()));
 }
 
-QString ItemTree::Node::toText() const
+QString ItemReader::Node::toText() const
 {
     if (!m_tree)
         return QString();

@@ -1,8 +1,8 @@
 #include "base/AppError.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
-#include "items/ItemTree.h"
-#include "items/ItemXml.h"
+#include "items/ItemReader.h"
+#include "items/ItemWriter.h"
 #include "items/PropertyGrid.h"
 
 #include <QtTest>
@@ -21,7 +21,7 @@ void retypeLikeTheTree(PropertyGrid &grid, ItemKind kind)
 
 void load(PropertyGrid &grid, const QString &xml)
 {
-    ItemCodec::load(grid, xml, [&grid](ItemKind kind, const ItemCodec::ItemCodes &) { retypeLikeTheTree(grid, kind); });
+    GridCodec::load(grid, xml, [&grid](ItemKind kind, const GridCodec::ItemCodes &) { retypeLikeTheTree(grid, kind); });
 }
 
 QString stepXml(const QString &fields, const QString &parameter = QString())
@@ -53,12 +53,12 @@ QString domSavedStep(const PropertyGrid &grid)
         add(slotElement, "Content", grid.slotContent(slot));
         add(slotElement, "Description", grid.slotDescription(slot));
     }
-    return ItemXml::toText(document);
+    return ItemWriter::toText(document);
 }
 
 } // namespace
 
-class TestItemCodec : public QObject
+class TestGridCodec : public QObject
 {
     Q_OBJECT
 private slots:
@@ -80,12 +80,12 @@ private slots:
     void errors();
 };
 
-void TestItemCodec::writesTemplateGridExactly()
+void TestGridCodec::writesTemplateGridExactly()
 {
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
     GridLayouts::applyInfStepTemplate(grid, false);
-    const ItemCodec::WrittenItem item = ItemCodec::write(grid);
+    const GridCodec::WrittenItem item = GridCodec::write(grid);
     QCOMPARE(item.xml,
              "<Item><Text/><Description>read int</Description><ItemType>2</ItemType><Skip>1</Skip>"
              "<ItemSection1>DLL</ItemSection1><ItemSection2>EXECUTE</ItemSection2><ItemCommand>VOXA_INF.dll</ItemCommand>"
@@ -105,7 +105,7 @@ void TestItemCodec::writesTemplateGridExactly()
     QVERIFY(!grid.isDirty());
 }
 
-void TestItemCodec::writeByKind_data()
+void TestGridCodec::writeByKind_data()
 {
     QTest::addColumn<QString>("itemType");
     QTest::addColumn<bool>("hasParameter");
@@ -121,7 +121,7 @@ void TestItemCodec::writeByKind_data()
     QTest::newRow("empty") << "" << false << "-";
 }
 
-void TestItemCodec::writeByKind()
+void TestGridCodec::writeByKind()
 {
     QFETCH(QString, itemType);
     QFETCH(bool, hasParameter);
@@ -131,28 +131,28 @@ void TestItemCodec::writeByKind()
     grid.setField(FieldRow::Description, "description");
     grid.setField(FieldRow::ItemType, itemType);
     grid.setSlotDescription(1, "Low");
-    const ItemCodec::WrittenItem item = ItemCodec::write(grid);
+    const GridCodec::WrittenItem item = GridCodec::write(grid);
     QCOMPARE(item.xml.contains("<Parameter>"), hasParameter);
     QCOMPARE(item.caption.value_or("-"), caption);
     if (hasParameter)
         QVERIFY(item.xml.contains("<i1><Content/><Description>Min</Description></i1>"));
 }
 
-void TestItemCodec::writeWithEmptyMarkerAndGroup()
+void TestGridCodec::writeWithEmptyMarkerAndGroup()
 {
     // A group laid out by the group layout is still stored with all 15 fields.
     PropertyGrid grid;
     grid.setDirty();
     GridLayouts::applyGroupLayout(grid);
     grid.setField(FieldRow::ItemType, "1");
-    const QString xml = ItemCodec::write(grid).xml;
+    const QString xml = GridCodec::write(grid).xml;
     QVERIFY(xml.startsWith("<Item><Text/><Description/><ItemType>1</ItemType><Skip>1</Skip><ItemSection1/>"));
     QVERIFY(xml.endsWith("<FieldType/></Item>"));
     QVERIFY(!grid.isDirty());
     QCOMPARE(grid.cell(0, 5), "ItemSection1");
 }
 
-void TestItemCodec::loadChoosesLayout_data()
+void TestGridCodec::loadChoosesLayout_data()
 {
     QTest::addColumn<QString>("itemType");
     QTest::addColumn<QString>("row5Label");
@@ -162,7 +162,7 @@ void TestItemCodec::loadChoosesLayout_data()
     QTest::newRow("type 3") << "3" << "";
 }
 
-void TestItemCodec::loadChoosesLayout()
+void TestGridCodec::loadChoosesLayout()
 {
     QFETCH(QString, itemType);
     QFETCH(QString, row5Label);
@@ -176,7 +176,7 @@ void TestItemCodec::loadChoosesLayout()
         QCOMPARE(grid.field(FieldRow::Skip), "1"); // an empty Skip keeps the group layout's "1"
 }
 
-void TestItemCodec::loadCells_data()
+void TestGridCodec::loadCells_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<int>("column");
@@ -206,7 +206,7 @@ void TestItemCodec::loadCells_data()
         << "<Item><Text>t</Text><ItemType>5</ItemType><Skip>1<!--x--></Skip></Item>" << 1 << 1 << "t";
 }
 
-void TestItemCodec::loadCells()
+void TestGridCodec::loadCells()
 {
     QFETCH(QString, xml);
     QFETCH(int, column);
@@ -220,19 +220,19 @@ void TestItemCodec::loadCells()
     QVERIFY(grid.isDirty()); // the load never touches the marker
 }
 
-void TestItemCodec::loadDoesNotLeakPreviousItem()
+void TestGridCodec::loadDoesNotLeakPreviousItem()
 {
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
     load(grid, stepXml("<FailAction>stop</FailAction>", "<Parameter><i5><Content>s</Content></i5></Parameter>"));
     QCOMPARE(grid.field(FieldRow::FailAction), "stop");
     load(grid, stepXml("<Text>second</Text>"));
-    const QString xml = ItemCodec::write(grid).xml;
+    const QString xml = GridCodec::write(grid).xml;
     QVERIFY(xml.contains("<FailAction/>"));
     QVERIFY(xml.contains("<i5><Content/>"));
 }
 
-void TestItemCodec::loadAndWriteNormalise()
+void TestGridCodec::loadAndWriteNormalise()
 {
     PropertyGrid grid;
     GridLayouts::applyStepLayout(grid);
@@ -240,19 +240,19 @@ void TestItemCodec::loadAndWriteNormalise()
     GridLayouts::applyStepLayout(source);
     GridLayouts::applyInfStepTemplate(source, true);
     source.setSlotDescription(1, "Low");
-    const QString stored = ItemCodec::write(source).xml;
+    const QString stored = GridCodec::write(source).xml;
     load(grid, stored);
-    QCOMPARE(ItemCodec::write(grid).xml, stored);
+    QCOMPARE(GridCodec::write(grid).xml, stored);
 
     load(grid, "<Item><Text>g</Text><Description>d</Description><ItemType>1</ItemType><Skip>2</Skip>"
                "<FailAction>x</FailAction><Parameter/><SubItem/></Item>");
-    QCOMPARE(ItemCodec::write(grid).xml,
+    QCOMPARE(GridCodec::write(grid).xml,
              "<Item><Text>g</Text><Description>d</Description><ItemType>1</ItemType><Skip>2</Skip><ItemSection1/>"
              "<ItemSection2/><ItemCommand/><FailAction/><FieldName/><FieldNumber/><ErrorCode/><RetryTimes/>"
              "<RetryDelay/><Process/><FieldType/></Item>");
 }
 
-void TestItemCodec::writeCarriesAnyCellText_data()
+void TestGridCodec::writeCarriesAnyCellText_data()
 {
     // Cells take whatever a pane or a file brings, such as a stray NUL or an
     // end-of-file mark in an INF line; the item must still parse afterwards.
@@ -284,7 +284,7 @@ void TestItemCodec::writeCarriesAnyCellText_data()
     QTest::newRow("long text") << block.repeated(2000) << QString(block).replace(QChar(0x1), alone).repeated(2000);
 }
 
-void TestItemCodec::writeCarriesAnyCellText()
+void TestGridCodec::writeCarriesAnyCellText()
 {
     QFETCH(QString, cell);
     QFETCH(QString, loaded);
@@ -293,7 +293,7 @@ void TestItemCodec::writeCarriesAnyCellText()
     source.setField(FieldRow::ItemType, "2");
     source.setField(FieldRow::Description, cell);
     source.setSlotContent(7, cell);
-    const QString xml = ItemCodec::write(source).xml;
+    const QString xml = GridCodec::write(source).xml;
     PropertyGrid storable = source;
     storable.setField(FieldRow::Description, loaded);
     storable.setSlotContent(7, loaded);
@@ -304,7 +304,7 @@ void TestItemCodec::writeCarriesAnyCellText()
     QCOMPARE(grid.slotContent(7), loaded);
 }
 
-void TestItemCodec::parseRules_data()
+void TestGridCodec::parseRules_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::newRow("byte-order mark") << QString(QChar(0xFEFF)) + "<Item><Text>t</Text></Item>";
@@ -312,17 +312,17 @@ void TestItemCodec::parseRules_data()
     QTest::newRow("white space between elements") << "<Item>\r\n  <Text>t</Text>\r\n</Item>";
 }
 
-void TestItemCodec::parseRules()
+void TestGridCodec::parseRules()
 {
     QFETCH(QString, xml);
-    const ItemTree item = ItemTree::parse(xml);
-    const ItemTree::Node root = item.root();
+    const ItemReader item = ItemReader::parse(xml);
+    const ItemReader::Node root = item.root();
     QCOMPARE(root.childCount(), 1);
     QCOMPARE(root.find(u"Text").text(), "t");
     QCOMPARE(root.find(u"Missing").text(), "");
 }
 
-void TestItemCodec::errors_data()
+void TestGridCodec::errors_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("message");
@@ -333,7 +333,7 @@ void TestItemCodec::errors_data()
         << stepXml("", "<Parameter><i1><Content>a<!--c--></Content></i1></Parameter>") << "Content";
 }
 
-void TestItemCodec::errors()
+void TestGridCodec::errors()
 {
     QFETCH(QString, xml);
     QFETCH(QString, message);
@@ -347,5 +347,5 @@ void TestItemCodec::errors()
     }
 }
 
-QTEST_APPLESS_MAIN(TestItemCodec)
-#include "tst_itemcodec.moc"
+QTEST_APPLESS_MAIN(TestGridCodec)
+#include "tst_gridcodec.moc"

@@ -1,11 +1,11 @@
 // The light reading of item XML against the DOM's: the same nodes, texts, XML
 // texts and errors for any text, read straight only in the write's own form.
-#include "ItemTreeAgreement.h"
+#include "ItemReaderAgreement.h"
 #include "base/AppError.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
-#include "items/ItemCodec.h"
 #include "items/ItemNesting.h"
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 #include "items/PropertyGrid.h"
 
 #include <QDir>
@@ -23,12 +23,12 @@ QString nested(int depth)
 // DOM, it is what the DOM saves.
 bool isReadStraight(const QString &xml)
 {
-    return ItemTree::parse(xml).documentText().constData() == xml.constData();
+    return ItemReader::parse(xml).documentText().constData() == xml.constData();
 }
 
 } // namespace
 
-class TestItemTree : public QObject
+class TestItemReader : public QObject
 {
     Q_OBJECT
 private slots:
@@ -39,7 +39,7 @@ private slots:
     void fuzzSeedsAgree();
 };
 
-void TestItemTree::agreesWithTheDom_data()
+void TestItemReader::agreesWithTheDom_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<bool>("straight");
@@ -88,7 +88,7 @@ void TestItemTree::agreesWithTheDom_data()
     QTest::newRow("empty") << "" << false;
 }
 
-void TestItemTree::agreesWithTheDom()
+void TestItemReader::agreesWithTheDom()
 {
     QFETCH(QString, xml);
     QFETCH(bool, straight);
@@ -101,7 +101,7 @@ void TestItemTree::agreesWithTheDom()
     QCOMPARE(readStraight, straight);
 }
 
-void TestItemTree::writtenItemsAreReadStraight_data()
+void TestItemReader::writtenItemsAreReadStraight_data()
 {
     QTest::addColumn<QString>("cell");
     QTest::addColumn<bool>("straight");
@@ -116,7 +116,7 @@ void TestItemTree::writtenItemsAreReadStraight_data()
     QTest::newRow("no-break space") << QString(QChar(0xA0)) << false;
 }
 
-void TestItemTree::writtenItemsAreReadStraight()
+void TestItemReader::writtenItemsAreReadStraight()
 {
     QFETCH(QString, cell);
     QFETCH(bool, straight);
@@ -125,15 +125,15 @@ void TestItemTree::writtenItemsAreReadStraight()
     grid.setField(FieldRow::ItemType, itemTypeCode(ItemKind::Step));
     grid.setField(FieldRow::Description, cell);
     grid.setSlotContent(3, cell);
-    const QString xml = ItemCodec::write(grid).xml;
+    const QString xml = GridCodec::write(grid).xml;
     QCOMPARE(itemTreeDisagreement(xml), QString());
     QCOMPARE(isReadStraight(xml), straight);
 }
 
-void TestItemTree::fuzzSeedsAgree()
+void TestItemReader::fuzzSeedsAgree()
 {
     int seeds = 0;
-    for (const char *target : {"item_codec", "clipboard_paste", "clipboard_paste_deep"}) {
+    for (const char *target : {"grid_codec", "clipboard_paste", "clipboard_paste_deep"}) {
         QDir folder(QStringLiteral(FUZZ_CORPUS_DIR "/") + QLatin1String(target));
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files)) {
             QFile input(file.filePath());
@@ -148,5 +148,5 @@ void TestItemTree::fuzzSeedsAgree()
     QVERIFY(seeds > 0);
 }
 
-QTEST_MAIN(TestItemTree)
-#include "tst_itemtree.moc"
+QTEST_MAIN(TestItemReader)
+#include "tst_itemreader.moc"

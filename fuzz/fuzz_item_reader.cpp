@@ -2,7 +2,7 @@
 // copy and the paste use, and the DOM's. They agree on every node, text, XML
 // text and error.
 #include "FuzzSupport.h"
-#include "ItemTreeAgreement.h"
+#include "ItemReaderAgreement.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

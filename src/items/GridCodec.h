@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/ItemTree.h"
+#include "items/ItemReader.h"
 #include "items/PropertyGrid.h"
 
 #include <QString>
@@ -8,7 +8,7 @@
 #include <optional>
 
 // Converts between the property grid and item XML.
-namespace ItemCodec {
+namespace GridCodec {
 
 struct WrittenItem
 {
@@ -40,22 +40,22 @@ struct ItemCodes
 // AppError. Returns false when the text holds nothing to load.
 bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype);
 // The same load of an item already read, given by its root element.
-bool load(PropertyGrid &grid, const ItemTree::Node &root,
+bool load(PropertyGrid &grid, const ItemReader::Node &root,
           const std::function<void(ItemKind, const ItemCodes &)> &retype);
 // The same load into a grid of its own, laid out for the item's kind as a
 // click on its node lays the window's grid out.
 bool loadLaidOut(PropertyGrid &grid, const QString &xml);
 
 // The same of an item already read, given by its root element.
-bool loadLaidOut(PropertyGrid &grid, const ItemTree::Node &root);
+bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root);
 // The values a load into an empty grid gives a step whose item stands in
 // exactly the form the write gives a step, read off the item at a fraction
 // of a load's cost; the grid's labels stay as they were. False, leaving the
 // grid's values unspecified, for any other item: only a load reads it.
-bool loadWrittenStep(PropertyGrid &grid, const ItemTree::Node &root);
+bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root);
 // The kind's integer code as the write and the icon rule read it, or nullopt.
 std::optional<int> readCode(const QString &text);
 // The kind that an ItemType text's code names, or nullopt.
 std::optional<ItemKind> kindOf(const QString &itemType);
 
-} // namespace ItemCodec
+} // namespace GridCodec

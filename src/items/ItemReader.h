@@ -13,9 +13,9 @@ class QDomDocument;
 // where each node starts and ends in a text, and names, texts and XML texts
 // are read off that text. Text in the form the item write produces is read
 // straight, and is that text itself; any other text goes through
-// ItemXml::parse, and the tree's text is what its DOM saves, so both
+// parseDom, and the tree's text is what its DOM saves, so both
 // readings give the same nodes, texts and errors.
-class ItemTree
+class ItemReader
 {
 public:
     class Node;
@@ -25,14 +25,23 @@ public:
     // clipboard so) without making that copy of the whole text.
     enum class Ampersand { Escape, Literal };
     // Its nodes point into its own strings, which a copy would not own.
-    ItemTree(const ItemTree &) = delete;
-    ItemTree &operator=(const ItemTree &) = delete;
-    ItemTree(ItemTree &&) = default;
-    ItemTree &operator=(ItemTree &&) = default;
+    ItemReader(const ItemReader &) = delete;
+    ItemReader &operator=(const ItemReader &) = delete;
+    ItemReader(ItemReader &&) = default;
+    ItemReader &operator=(ItemReader &&) = default;
 
-    // Throws AppError as ItemXml::parse does. A long text tells the progress
+    // Throws AppError as parseDom does. A long text tells the progress
     // how far its reading has come, which may throw CommandCancelled.
-    static ItemTree parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Progress *progress = nullptr);
+    static ItemReader parse(const QString &text, Ampersand ampersand = Ampersand::Escape, Progress *progress = nullptr);
+    // The DOM of item XML, which the reading goes through for text not in
+    // the write's form: a leading byte-order mark is dropped, any declared
+    // encoding is accepted, white-space-only text is not kept. Malformed
+    // text throws an AppError naming the reason, the line and the start of
+    // the offending text. A long text tells the progress how many of its
+    // characters have been looked at, which may throw CommandCancelled.
+    static QDomDocument parseDom(const QString &text, Progress *progress = nullptr);
+    // How many characters of a text a reading takes between two reports.
+    static constexpr qsizetype ReportEvery = 1 << 16;
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
@@ -59,7 +68,7 @@ private:
     class StraightReader;
     class DomReader;
 
-    ItemTree() = default;
+    ItemReader() = default;
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
@@ -76,9 +85,9 @@ private:
     std::vector<Element> m_elements;
 };
 
-// A node of an ItemTree, valid while its tree is; the null node stands for a
+// A node of an ItemReader, valid while its tree is; the null node stands for a
 // missing one, as a null DOM node does.
-class ItemTree::Node
+class ItemReader::Node
 {
 public:
     Node() = default;
@@ -97,18 +106,18 @@ public:
     std::optional<QString> textOnly() const;
     // The text as textOnly reads it; an AppError for any other content.
     QString text() const;
-    // The node's XML text as ItemXml::toText writes it.
+    // The node's XML text as ItemWriter::toText writes it.
     QString toText() const;
 
 private:
-    friend class ItemTree;
+    friend class ItemReader;
     // A text without an entry, the only child of its element, stands as
     // that element's index with isText set.
-    Node(const ItemTree *tree, int index, bool isText = false) : m_tree(tree), m_index(index), m_isText(isText) {}
+    Node(const ItemReader *tree, int index, bool isText = false) : m_tree(tree), m_index(index), m_isText(isText) {}
     Node at(int index) const { return index < 0 ? Node() : Node(m_tree, index); }
     const Element &entry() const { return m_tree->m_elements[size_t(m_index)]; }
 
-    const ItemTree *m_tree = nullptr;
+    const ItemReader *m_tree = nullptr;
     int m_index = -1;
     bool m_isText = false;
 };
@@ -116,7 +125,7 @@ private:
 // The reading's steps are inline: the load walks every element of every
 // item through them.
 
-inline QStringView ItemTree::nameOf(int element) const
+inline QStringView ItemReader::nameOf(int element) const
 {
     const Element &e = m_elements[size_t(element)];
     switch (e.kind) {
@@ -134,13 +143,13 @@ inline QStringView ItemTree::nameOf(int element) const
     return u"#comment";
 }
 
-inline bool ItemTree::holdsNodes(int element) const
+inline bool ItemReader::holdsNodes(int element) const
 {
     const size_t next = size_t(element) + 1;
     return next < m_elements.size() && m_elements[next].begin < m_elements[size_t(element)].end;
 }
 
-inline QStringView ItemTree::textRunOf(int element) const
+inline QStringView ItemReader::textRunOf(int element) const
 {
     const Element &e = m_elements[size_t(element)];
     // Ends in "/>" when empty; a name, which holds no "/", ends the closing tag.
@@ -151,19 +160,19 @@ inline QStringView ItemTree::textRunOf(int element) const
     return QStringView(m_source.constData() + runBegin, e.end - (nameLength + 3) - runBegin);
 }
 
-inline bool ItemTree::Node::isElement() const
+inline bool ItemReader::Node::isElement() const
 {
     return m_tree && !m_isText && entry().kind == Kind::Element;
 }
 
-inline QStringView ItemTree::Node::name() const
+inline QStringView ItemReader::Node::name() const
 {
     if (!m_tree)
         return QStringView();
     return m_isText ? QStringView(u"#text") : m_tree->nameOf(m_index);
 }
 
-inline ItemTree::Node ItemTree::Node::firstChild() const
+inline ItemReader::Node ItemReader::Node::firstChild() const
 {
     if (!isElement())
         return Node();
@@ -172,7 +181,7 @@ inline ItemTree::Node ItemTree::Node::firstChild() const
     return m_tree->textRunOf(m_index).isNull() ? Node() : Node(m_tree, m_index, true);
 }
 
-inline ItemTree::Node ItemTree::Node::nextSibling() const
+inline ItemReader::Node ItemReader::Node::nextSibling() const
 {
     if (!m_tree || m_isText)
         return Node();

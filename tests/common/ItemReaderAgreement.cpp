@@ -1,8 +1,8 @@
-#include "ItemTreeAgreement.h"
+#include "ItemReaderAgreement.h"
 
 #include "base/AppError.h"
-#include "items/ItemTree.h"
-#include "items/ItemXml.h"
+#include "items/ItemReader.h"
+#include "items/ItemWriter.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ QString line(bool element, QStringView name, const std::optional<QString> &textO
              textOnly ? QLatin1Char('"') + *textOnly + QLatin1Char('"') : QStringLiteral("-"), xml);
 }
 
-QString lightReading(const QString &xml, ItemTree::Ampersand ampersand)
+QString lightReading(const QString &xml, ItemReader::Ampersand ampersand)
 {
     try {
-        const ItemTree tree = ItemTree::parse(xml, ampersand);
+        const ItemReader tree = ItemReader::parse(xml, ampersand);
         QString out = tree.documentText() + QLatin1Char('\n');
-        dump(tree.root(), 0, out, [](const ItemTree::Node &node) {
+        dump(tree.root(), 0, out, [](const ItemReader::Node &node) {
             return line(node.isElement(), node.name(), node.isElement() ? node.textOnly() : std::nullopt,
                         node.toText());
         });
@@ -40,8 +40,8 @@ QString lightReading(const QString &xml, ItemTree::Ampersand ampersand)
 QString domReading(const QString &xml)
 {
     try {
-        const QDomDocument document = ItemXml::parse(xml);
-        QString out = ItemXml::toText(document) + QLatin1Char('\n');
+        const QDomDocument document = ItemReader::parseDom(xml);
+        QString out = ItemWriter::toText(document) + QLatin1Char('\n');
         dump(QDomNode(document.documentElement()), 0, out, [](const QDomNode &node) {
             std::optional<QString> textOnly;
             if (node.isElement()) {
@@ -51,7 +51,7 @@ QString domReading(const QString &xml)
                 else if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
                     textOnly = first.nodeValue();
             }
-            return line(node.isElement(), node.nodeName(), textOnly, ItemXml::toText(node));
+            return line(node.isElement(), node.nodeName(), textOnly, ItemWriter::toText(node));
         });
         return out;
     } catch (const AppError &error) {
@@ -67,15 +67,15 @@ QString itemTreeDisagreement(const QString &xml)
     const QString escapedAmpersands = QString(xml).replace(QLatin1Char('&'), QLatin1String("&amp;"));
     const struct
     {
-        ItemTree::Ampersand ampersand;
+        ItemReader::Ampersand ampersand;
         const QString &domText;
-    } readings[] = {{ItemTree::Ampersand::Escape, xml}, {ItemTree::Ampersand::Literal, escapedAmpersands}};
+    } readings[] = {{ItemReader::Ampersand::Escape, xml}, {ItemReader::Ampersand::Literal, escapedAmpersands}};
     for (const auto &reading : readings) {
         const QString light = lightReading(xml, reading.ampersand);
         const QString dom = domReading(reading.domText);
         if (light != dom)
             return QStringLiteral("light reading%1:\n%2\nDOM reading:\n%3")
-                .arg(reading.ampersand == ItemTree::Ampersand::Literal ? QStringLiteral(" with literal \"&\"")
+                .arg(reading.ampersand == ItemReader::Ampersand::Literal ? QStringLiteral(" with literal \"&\"")
                                                                        : QString(),
                      light, dom);
     }
