@@ -153,12 +153,10 @@ private slots:
 
     void closedWindowsTreeComesBackWithCtrlShiftT()
     {
-        startWindow();
-        m_window->Memo_temp_area->setPlainText(Inf);
-        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-        const QStringList closedTree = TreeWalk::rows(m_window->tree());
-        QVERIFY(m_window->close());
-        m_window.reset();
+        QStringList closedTree;
+        closeConvertedWindow(closedTree);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QDir(RecoveryFolder().path()).entryList({"*.closed"}).size(), 1);
 
         startWindow();
@@ -174,12 +172,10 @@ private slots:
 
     void restoreTakenBackKeepsTheJournal()
     {
-        startWindow();
-        m_window->Memo_temp_area->setPlainText(Inf);
-        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
-        const QStringList closedTree = TreeWalk::rows(m_window->tree());
-        QVERIFY(m_window->close());
-        m_window.reset();
+        QStringList closedTree;
+        closeConvertedWindow(closedTree);
+        if (QTest::currentTestFailed())
+            return;
         // Left without a lock, as by a window that died.
         const RecoveryFolder folder;
         const QString closed = QDir(folder.path()).entryInfoList({"*.closed"}).value(0).absoluteFilePath();
@@ -216,6 +212,17 @@ private slots:
     }
 
 private:
+    // A window that converted the INF text and was closed; its tree's rows.
+    void closeConvertedWindow(QStringList &rows)
+    {
+        startWindow();
+        m_window->Memo_temp_area->setPlainText(Inf);
+        QTest::mouseClick(m_window->Button1, Qt::LeftButton);
+        rows = TreeWalk::rows(m_window->tree());
+        QVERIFY(m_window->close());
+        m_window.reset();
+    }
+
     void startWindow()
     {
         m_window = std::make_unique<TForm_Velbrook>();
