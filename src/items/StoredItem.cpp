@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // A text whole. One that other texts are kept against knows where its
@@ -155,24 +156,35 @@ StoredItem::StoredItem(QStringView xml, const std::shared_ptr<const Reference> &
 {
     if (xml.isEmpty())
         return;
+    // Most texts are short and not kept whole: encoded at once on the stack,
+    // in room for three bytes a character. A long one is measured first and
+    // encoded straight into the bytes it would be kept in.
+    constexpr qsizetype OnStack = 4096;
+    char small[OnStack];
+    QByteArray large;
+    QByteArrayView text;
     bool surrogates = false;
-    const qsizetype size = utf8Size(xml, surrogates);
+    if (3 * xml.size() <= OnStack) {
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        text = QByteArrayView(small, encoder.appendToBuffer(small, xml) - small);
+        // A lone surrogate is encoded as U+FFFD.
+        surrogates = std::string_view(text.data(), size_t(text.size())).find("\xEF\xBF\xBD") != std::string_view::npos;
+    } else {
+        const qsizetype size = utf8Size(xml, surrogates);
+        if (!surrogates || xml.isValidUtf16()) {
+            large = QByteArray(size, Qt::Uninitialized);
+            encodeUtf8(xml, large.data());
+            text = large;
+        }
+    }
     // UTF-8 cannot carry a lone surrogate: such a text is kept as it is.
     if (surrogates && !xml.isValidUtf16()) {
         m_reference = whole(
             QByteArray(reinterpret_cast<const char *>(xml.data()), xml.size() * qsizetype(sizeof(QChar))), true);
         return;
     }
-    // Encoded on the stack while small, as most texts are not kept whole; a
-    // large one straight into the bytes it would be kept in.
-    constexpr qsizetype OnStack = 4096;
-    QVarLengthArray<char, OnStack> small(size <= OnStack ? size : 0);
-    QByteArray large = size <= OnStack ? QByteArray() : QByteArray(size, Qt::Uninitialized);
-    char *const bytes = large.isNull() ? small.data() : large.data();
-    encodeUtf8(xml, bytes);
-    const QByteArrayView text(bytes, size);
     // A short text would keep a long reference alive for a few bytes of its own.
-    if (reference && reference->text.size() <= 2 * size) {
+    if (reference && reference->text.size() <= 2 * text.size()) {
         if (std::optional<QByteArray> delta = deltaAgainst(*reference, text)) {
             m_reference = reference;
             m_delta = std::move(*delta);

@@ -58,6 +58,9 @@ void TestStoredItem::comesBackExactly_data()
     QTest::newRow("starts with <") << "<" << "<<";
     QTest::newRow("beyond Latin-1") << step("Grüße 温度 🌡") << step("Größe 温度 🌡");
     QTest::newRow("lone surrogate") << step(QString(QChar(0xd800))) << step(QString(QChar(0xdc00)) + "x");
+    QTest::newRow("lone surrogate in a long text")
+        << step(QString(2000, 'a') + QChar(0xd800)) << step(QChar(0xdc00) + QString(2000, 'b'));
+    QTest::newRow("U+FFFD of its own") << step(QString(QChar(0xfffd))) << step(QString(2000, QChar(0xfffd)));
     QTest::newRow("leading U+FEFF") << QString(QChar(0xfeff)) << QString(QChar(0xfeff)) + step("a");
     QTest::newRow("NUL") << step(QString(QChar(0))) << step("a");
     // Encoded 1,024 characters at a time, the larger ones not on the stack;
