@@ -78,6 +78,8 @@ TreeNode *addNode(ScriptTree &tree, TreeNode *parent, bool group, const QString 
     TreeNode *node = tree.append(parent, caption);
     node->payload.XML_insdie = group ? items().group : items().step;
     node->imageIndex = node->selectedImageIndex = group ? 0 : 2;
+    // As the write leaves a node it stores into.
+    node->knownPicture = {node->payload.XML_insdie, node->imageIndex};
     return node;
 }
 

@@ -57,6 +57,9 @@ void ScriptDocument::convertInf(const QString &crLfText, qsizetype selectionStar
 std::optional<QString> ScriptDocument::copySelected()
 {
     QString text;
+    // Room for the whole text at once: grown piece by piece, a long text
+    // would be copied over and over.
+    text.reserve(ClipboardCopy::lengthBound(m_tree, m_tree.selected()));
     if (!copySelected([&text](QStringView piece) { text += piece; }))
         return std::nullopt;
     return text;
