@@ -1,12 +1,14 @@
 #include "tree/TreeSearch.h"
 
 #include "base/AppError.h"
+#include "base/InParallel.h"
 #include "items/GridCodec.h"
 #include "items/PropertyGrid.h"
 #include "tree/ScriptTree.h"
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <mutex>
 
 TreeSearch::TreeSearch(const ScriptTree &tree) : m_tree(tree) {}
 
@@ -32,9 +34,72 @@ void TreeSearch::forget()
     m_foundAt.reset();
 }
 
-std::uint32_t TreeSearch::pooled(const QString &value)
+namespace {
+
+// Calls take with every text the node shows to find: its caption, then each
+// value of its item's grid as a click loads it.
+template <class Take>
+void forEachValue(const TreeNode &node, const Take &take)
 {
-    const QString folded = value.toCaseFolded();
+    take(node.caption);
+    if (node.payload.XML_insdie.isEmpty())
+        return;
+    PropertyGrid grid;
+    try {
+        if (!GridCodec::loadValues(grid, node.payload.XML_insdie.toString()))
+            return;
+    } catch (const AppError &) {
+        // An item that does not load shows nothing in the grid to find.
+        return;
+    }
+    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
+        if (row == PropertyGrid::ParameterRow)
+            continue;
+        for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn}) {
+            if (!grid.cell(column, row).isEmpty())
+                take(grid.cell(column, row));
+        }
+    }
+}
+
+// The case-folded values of a run of nodes, each distinct text once: the
+// steps of a run repeat the same template values.
+struct ReadRun
+{
+    qsizetype begin = 0;
+    std::vector<QString> texts;
+    std::vector<std::uint32_t> values;  // into texts, node after node
+    std::vector<std::uint32_t> starts; // each node's first value, and the end
+};
+
+ReadRun readRun(const std::vector<const TreeNode *> &nodes, qsizetype begin, qsizetype end)
+{
+    ReadRun run;
+    run.begin = begin;
+    QHash<QString, std::uint32_t> ids;
+    for (qsizetype at = begin; at < end; ++at) {
+        run.starts.push_back(std::uint32_t(run.values.size()));
+        forEachValue(*nodes[size_t(at)], [&](const QString &value) {
+            QString folded = value.toCaseFolded();
+            const auto id = ids.constFind(folded);
+            if (id != ids.constEnd()) {
+                run.values.push_back(*id);
+                return;
+            }
+            const auto added = std::uint32_t(run.texts.size());
+            ids.insert(folded, added);
+            run.texts.push_back(std::move(folded));
+            run.values.push_back(added);
+        });
+    }
+    run.starts.push_back(std::uint32_t(run.values.size()));
+    return run;
+}
+
+} // namespace
+
+std::uint32_t TreeSearch::pooled(const QString &folded)
+{
     const auto known = m_poolIds.constFind(folded);
     if (known != m_poolIds.constEnd())
         return *known;
@@ -46,34 +111,31 @@ std::uint32_t TreeSearch::pooled(const QString &value)
     return id;
 }
 
-const TreeSearch::NodeValues &TreeSearch::valuesOf(const TreeNode *node)
+void TreeSearch::readValues(const std::vector<const TreeNode *> &nodes, const std::vector<NodeValues *> &into)
 {
-    NodeValues &known = m_nodes[node];
-    // A node freed and another made in its place gets a newer revision.
-    if (known.revision == node->revision() && known.revision != 0)
-        return known;
-    known.revision = node->revision();
-    known.values.clear();
-    known.values.push_back(pooled(node->caption));
-    if (node->payload.XML_insdie.isEmpty())
-        return known;
-    PropertyGrid grid;
-    try {
-        if (!GridCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()))
-            return known;
-    } catch (const AppError &) {
-        // An item that does not load shows nothing in the grid to find.
-        return known;
-    }
-    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
-        if (row == PropertyGrid::ParameterRow)
-            continue;
-        for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn}) {
-            if (!grid.cell(column, row).isEmpty())
-                known.values.push_back(pooled(grid.cell(column, row)));
+    // Items are read on every core; their values are pooled here, in the
+    // nodes' order, as one reading after another would pool them.
+    std::vector<ReadRun> runs;
+    std::mutex taking;
+    inParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
+        ReadRun run = readRun(nodes, begin, end);
+        const std::lock_guard<std::mutex> lock(taking);
+        runs.push_back(std::move(run));
+    });
+    std::sort(runs.begin(), runs.end(), [](const ReadRun &a, const ReadRun &b) { return a.begin < b.begin; });
+    std::vector<std::uint32_t> ids;
+    for (const ReadRun &run : runs) {
+        ids.clear();
+        for (const QString &text : run.texts)
+            ids.push_back(pooled(text));
+        for (size_t node = 0; node + 1 < run.starts.size(); ++node) {
+            NodeValues &known = *into[size_t(run.begin) + node];
+            known.values.clear();
+            for (std::uint32_t at = run.starts[node]; at < run.starts[node + 1]; ++at)
+                known.values.push_back(ids[run.values[at]]);
+            known.revision = nodes[size_t(run.begin) + node]->revision();
         }
     }
-    return known;
 }
 
 void TreeSearch::gatherValues()
@@ -91,11 +153,25 @@ void TreeSearch::gatherValues()
         }
         m_nodes.swap(live);
     }
+    std::vector<const NodeValues *> inOrder(static_cast<size_t>(count));
+    std::vector<const TreeNode *> stale;
+    std::vector<NodeValues *> staleValues;
+    for (int index = 0; index < count; ++index) {
+        const TreeNode *node = m_tree.nodeAt(index);
+        NodeValues &known = m_nodes[node];
+        inOrder[size_t(index)] = &known;
+        // A node freed and another made in its place gets a newer revision.
+        if (known.revision != node->revision() || known.revision == 0) {
+            stale.push_back(node);
+            staleValues.push_back(&known);
+        }
+    }
+    readValues(stale, staleValues);
     m_gathered.clear();
     m_gatheredStarts.resize(size_t(count) + 1);
     for (int index = 0; index < count; ++index) {
         m_gatheredStarts[size_t(index)] = std::uint32_t(m_gathered.size());
-        const std::vector<std::uint32_t> &values = valuesOf(m_tree.nodeAt(index)).values;
+        const std::vector<std::uint32_t> &values = inOrder[size_t(index)]->values;
         m_gathered.insert(m_gathered.end(), values.begin(), values.end());
     }
     m_gatheredStarts[size_t(count)] = std::uint32_t(m_gathered.size());

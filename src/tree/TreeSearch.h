@@ -12,7 +12,8 @@ class TreeNode;
 
 // Finds the nodes whose caption, or any value of whose item's grid, holds a
 // text, ignoring case; collapsed groups are searched too. Each node's values
-// are read from its item once, through the same load a click uses, and kept
+// are read from its item once, as the load a click uses gives them, with the
+// items of many nodes read on every core; they are kept
 // only as numbers into one pool of distinct texts: a converted INF file
 // repeats the same template values in every step.
 class TreeSearch
@@ -55,8 +56,9 @@ private:
     void refresh();
     // Every node's values in top-to-bottom order, read again where stale.
     void gatherValues();
-    const NodeValues &valuesOf(const TreeNode *node);
-    std::uint32_t pooled(const QString &value);
+    // Reads the nodes' values into theirs.
+    void readValues(const std::vector<const TreeNode *> &nodes, const std::vector<NodeValues *> &into);
+    std::uint32_t pooled(const QString &folded);
     // Which pooled texts hold the text: one scan of them all.
     std::vector<char> pooledMatches() const;
     // Whether a filter shows the subtree that runs from first up to, not
