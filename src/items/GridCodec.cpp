@@ -316,10 +316,8 @@ bool loadValues(PropertyGrid &grid, const QString &xml)
     if (xml.isEmpty())
         return false;
     const ItemReader item = ItemReader::parse(xml);
-    if (loadWrittenStep(grid, item.root()))
-        return true;
-    grid = PropertyGrid();
-    return loadLaidOut(grid, item.root());
+    // A load clears every value a partial read left.
+    return loadWrittenStep(grid, item.root()) || loadLaidOut(grid, item.root());
 }
 
 } // namespace GridCodec
