@@ -1,6 +1,7 @@
 // The search on the plain script tree, without the window: what matches,
 // the order of matches, what a filter hides, and values read again after a
 // node changes.
+#include "base/AppError.h"
 #include "items/GridCodec.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
@@ -48,6 +49,27 @@ struct Tree
     }
 };
 
+// Whether the node's caption, or a value its grid shows after a click, holds the text.
+bool showsText(const TreeNode *node, const QString &text)
+{
+    if (node->caption.contains(text, Qt::CaseInsensitive))
+        return true;
+    PropertyGrid grid;
+    try {
+        if (!GridCodec::loadLaidOut(grid, node->payload.XML_insdie.toString()))
+            return false;
+    } catch (const AppError &) {
+        return false;
+    }
+    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
+        for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn}) {
+            if (row != PropertyGrid::ParameterRow && grid.cell(column, row).contains(text, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestTreeSearch : public QObject
@@ -59,6 +81,7 @@ private slots:
     void nextAndPreviousWrapAround();
     void filterHidesRunsWithoutMatchOrKeptNode();
     void changedNodeIsReadAgain();
+    void manyItemsOfEveryFormMatchAsTheGridShows();
 };
 
 void TestTreeSearch::matches_data()
@@ -137,6 +160,41 @@ void TestTreeSearch::changedNodeIsReadAgain()
     added->caption = QStringLiteral("Renamed too");
     t.tree.changed(added);
     QCOMPARE(search.firstFrom(nullptr), added);
+}
+
+void TestTreeSearch::manyItemsOfEveryFormMatchAsTheGridShows()
+{
+    // Enough nodes to be read in many runs at once.
+    Tree t;
+    for (int i = 0; i < 500; ++i) {
+        TreeNode *node = t.step(t.g2, QString("n%1").arg(i));
+        const QString name = QString::number(i);
+        switch (i % 4) {
+        case 1:
+            node->payload.XML_insdie = "<Item><Description>hand_" + name + "</Description><ItemType>2</ItemType>"
+                                     + "<Text>Text_" + name + "</Text></Item>";
+            break;
+        case 2:
+            node->payload.XML_insdie = "<Item><Text>broken_" + name + "</Txet></Item>";
+            break;
+        case 3:
+            node->payload.XML_insdie = stepItem(i < 250 ? QString("early") : QString("late"));
+            break;
+        }
+    }
+    TreeSearch search(t.tree);
+    for (const QString text : {"key_1", "HAND_2", "text_3", "broken", "early", "late", "min", "n49"}) {
+        search.setText(text);
+        QStringList expected;
+        QStringList found;
+        for (TreeNode *node = t.tree.topLevel(0); node; node = t.tree.next(node)) {
+            if (showsText(node, text))
+                expected << node->caption;
+            if (search.isMatch(node))
+                found << node->caption;
+        }
+        QCOMPARE(found, expected);
+    }
 }
 
 QTEST_MAIN(TestTreeSearch)
