@@ -12,10 +12,10 @@ class TreeNode;
 
 // Finds the nodes whose caption, or any value of whose item's grid, holds a
 // text, ignoring case; collapsed groups are searched too. Each node's values
-// are read from its item once, as the load a click uses gives them, with the
-// items of many nodes read on every core; they are kept
-// only as numbers into one pool of distinct texts: a converted INF file
-// repeats the same template values in every step.
+// are read from its item once, as the load a click uses gives them, the
+// items of many nodes on every core, and kept only as numbers into one pool
+// of distinct texts: a converted INF file repeats the same template values
+// in every step.
 class TreeSearch
 {
 public:
