@@ -4,6 +4,7 @@
 #include "base/InParallel.h"
 #include "items/GridCodec.h"
 #include "items/PropertyGrid.h"
+#include "items/ReferenceValues.h"
 #include "tree/ScriptTree.h"
 
 #include <QStringMatcher>
@@ -23,119 +24,81 @@ void TreeSearch::setText(const QString &text)
 
 void TreeSearch::forget()
 {
-    m_nodes = {};
-    m_pool = {};
-    m_poolStarts = {};
-    m_poolIds = {};
-    m_gathered = {};
-    m_gatheredStarts = {};
+    m_entries = {};
+    m_texts = {};
+    m_textStarts = {};
+    m_profiles.clear();
+    m_profileIds = {};
     m_matches = {};
     m_gatheredAt.reset();
     m_foundAt.reset();
 }
 
-namespace {
-
-// Calls take with every text the node shows to find: its caption, then each
-// value of its item's grid as a click loads it.
-template <class Take>
-void forEachValue(const TreeNode &node, const Take &take)
+// The texts of a run of stale nodes, node after node.
+struct TreeSearch::ReadRun
 {
-    take(node.caption);
-    if (node.payload.XML_insdie.isEmpty())
-        return;
-    PropertyGrid grid;
-    try {
-        if (!GridCodec::loadValues(grid, node.payload.XML_insdie.toString()))
-            return;
-    } catch (const AppError &) {
-        // An item that does not load shows nothing in the grid to find.
-        return;
-    }
-    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
-        if (row == PropertyGrid::ParameterRow)
-            continue;
-        for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn}) {
-            if (!grid.cell(column, row).isEmpty())
-                take(grid.cell(column, row));
-        }
-    }
-}
-
-// The case-folded values of a run of nodes, each distinct text once: the
-// steps of a run repeat the same template values.
-struct ReadRun
-{
-    qsizetype begin = 0;
-    std::vector<QString> texts;
-    std::vector<std::uint32_t> values;  // into texts, node after node
-    std::vector<std::uint32_t> starts; // each node's first value, and the end
+    qsizetype begin = 0; // the first node's place among the stale ones
+    QString texts;
+    std::vector<qsizetype> ends; // where each node's texts end
 };
 
-ReadRun readRun(const std::vector<const TreeNode *> &nodes, qsizetype begin, qsizetype end)
+namespace {
+
+// Appends the text case-folded, and the null that ends it. Most texts are
+// ASCII, which folds character by character.
+void appendFolded(QString &to, QStringView text)
 {
-    ReadRun run;
-    run.begin = begin;
-    QHash<QString, std::uint32_t> ids;
-    for (qsizetype at = begin; at < end; ++at) {
-        run.starts.push_back(std::uint32_t(run.values.size()));
-        forEachValue(*nodes[size_t(at)], [&](const QString &value) {
-            QString folded = value.toCaseFolded();
-            const auto id = ids.constFind(folded);
-            if (id != ids.constEnd()) {
-                run.values.push_back(*id);
-                return;
-            }
-            const auto added = std::uint32_t(run.texts.size());
-            ids.insert(folded, added);
-            run.texts.push_back(std::move(folded));
-            run.values.push_back(added);
+    if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        to += text.toString().toCaseFolded();
+    } else {
+        const qsizetype at = to.size();
+        to.resize(at + text.size());
+        std::transform(text.begin(), text.end(), to.begin() + at, [](QChar c) {
+            return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c;
         });
     }
-    run.starts.push_back(std::uint32_t(run.values.size()));
-    return run;
+    to += QChar(0);
 }
 
 } // namespace
 
-std::uint32_t TreeSearch::pooled(const QString &folded)
+std::uint32_t TreeSearch::profileOf(const TreeNode &node)
 {
-    const auto known = m_poolIds.constFind(folded);
-    if (known != m_poolIds.constEnd())
-        return *known;
-    const auto id = std::uint32_t(m_poolStarts.size());
-    m_poolStarts.push_back(m_pool.size());
-    m_pool += folded;
-    m_pool += QChar(0);
-    m_poolIds.insert(folded, id);
-    return id;
+    const std::shared_ptr<const StoredItem::Reference> &reference = node.payload.XML_insdie.reference();
+    if (!reference)
+        return NoProfile;
+    const auto [known, added] = m_profileIds.try_emplace(reference.get(), std::uint32_t(m_profiles.size()));
+    if (added) {
+        auto profile = std::make_unique<Profile>(reference);
+        for (const ReferenceValues::Value &value : profile->values.values())
+            profile->folded.emplace_back(value.cell, value.text.toCaseFolded());
+        m_profiles.push_back(std::move(profile));
+    }
+    return known->second;
 }
 
-void TreeSearch::readValues(const std::vector<const TreeNode *> &nodes, const std::vector<NodeValues *> &into)
+void TreeSearch::read(const TreeNode &node, Entry &entry, ReadRun &run) const
 {
-    // Items are read on every core; their values are pooled here, in the
-    // nodes' order, as one reading after another would pool them.
-    std::vector<ReadRun> runs;
-    std::mutex taking;
-    inParallel(qsizetype(nodes.size()), [&](qsizetype begin, qsizetype end) {
-        ReadRun run = readRun(nodes, begin, end);
-        const std::lock_guard<std::mutex> lock(taking);
-        runs.push_back(std::move(run));
-    });
-    std::sort(runs.begin(), runs.end(), [](const ReadRun &a, const ReadRun &b) { return a.begin < b.begin; });
-    std::vector<std::uint32_t> ids;
-    for (const ReadRun &run : runs) {
-        ids.clear();
-        for (const QString &text : run.texts)
-            ids.push_back(pooled(text));
-        for (size_t node = 0; node + 1 < run.starts.size(); ++node) {
-            NodeValues &known = *into[size_t(run.begin) + node];
-            known.values.clear();
-            for (std::uint32_t at = run.starts[node]; at < run.starts[node + 1]; ++at)
-                known.values.push_back(ids[run.values[at]]);
-            known.revision = nodes[size_t(run.begin) + node]->revision();
+    appendFolded(run.texts, node.caption);
+    const StoredItem &item = node.payload.XML_insdie;
+    if (entry.profile != NoProfile) {
+        const std::optional<quint64> replaced = m_profiles[entry.profile]->values.replacedCells(
+            item, [&run](QStringView text) { appendFolded(run.texts, text); });
+        if (replaced) {
+            entry.replaced = *replaced;
+            run.ends.push_back(run.texts.size());
+            return;
         }
+        entry.profile = NoProfile;
     }
+    PropertyGrid grid;
+    try {
+        if (!item.isEmpty() && GridCodec::loadValues(grid, item.toString()))
+            ReferenceValues::forEachValue(grid, [&run](int, const QString &value) { appendFolded(run.texts, value); });
+    } catch (const AppError &) {
+        // An item that does not load shows nothing in the grid to find.
+    }
+    run.ends.push_back(run.texts.size());
 }
 
 void TreeSearch::gatherValues()
@@ -143,54 +106,123 @@ void TreeSearch::gatherValues()
     if (m_gatheredAt == m_tree.revision())
         return;
     const int count = m_tree.count();
-    // Entries of nodes long gone are dropped once they outnumber the tree.
-    if (m_nodes.size() > 2 * size_t(count) + 1024) {
-        std::unordered_map<const TreeNode *, NodeValues> live;
-        for (int index = 0; index < count; ++index) {
-            const auto known = m_nodes.find(m_tree.nodeAt(index));
-            if (known != m_nodes.end())
-                live.emplace(known->first, std::move(known->second));
-        }
-        m_nodes.swap(live);
-    }
-    std::vector<const NodeValues *> inOrder(static_cast<size_t>(count));
-    std::vector<const TreeNode *> stale;
-    std::vector<NodeValues *> staleValues;
+    std::vector<Entry> entries(static_cast<size_t>(count));
+    // Where a node known before stood then; -1 for a stale one.
+    std::vector<int> before(size_t(count), -1);
+    std::vector<int> stale;
+    // Looked up only for a node not where it was.
+    std::unordered_map<const TreeNode *, int> moved;
     for (int index = 0; index < count; ++index) {
         const TreeNode *node = m_tree.nodeAt(index);
-        NodeValues &known = m_nodes[node];
-        inOrder[size_t(index)] = &known;
+        int at = index < int(m_entries.size()) && m_entries[size_t(index)].node == node ? index : -1;
+        if (at < 0 && !m_entries.empty()) {
+            if (moved.empty()) {
+                for (size_t known = 0; known < m_entries.size(); ++known)
+                    moved.emplace(m_entries[known].node, int(known));
+            }
+            const auto found = moved.find(node);
+            at = found == moved.end() ? -1 : found->second;
+        }
         // A node freed and another made in its place gets a newer revision.
-        if (known.revision != node->revision() || known.revision == 0) {
-            stale.push_back(node);
-            staleValues.push_back(&known);
+        if (at >= 0 && node->revision() != 0 && m_entries[size_t(at)].revision == node->revision()) {
+            entries[size_t(index)] = m_entries[size_t(at)];
+            before[size_t(index)] = at;
+        } else {
+            entries[size_t(index)] = {node, node->revision(), profileOf(*node), 0};
+            stale.push_back(index);
         }
     }
-    readValues(stale, staleValues);
-    m_gathered.clear();
-    m_gatheredStarts.resize(size_t(count) + 1);
+    std::vector<ReadRun> runs;
+    std::mutex taking;
+    inParallel(qsizetype(stale.size()), [&](qsizetype begin, qsizetype end) {
+        ReadRun run;
+        run.begin = begin;
+        for (qsizetype at = begin; at < end; ++at) {
+            Entry &entry = entries[size_t(stale[size_t(at)])];
+            read(*entry.node, entry, run);
+        }
+        const std::lock_guard<std::mutex> lock(taking);
+        runs.push_back(std::move(run));
+    });
+    std::sort(runs.begin(), runs.end(), [](const ReadRun &a, const ReadRun &b) { return a.begin < b.begin; });
+
+    // The texts in the nodes' order, those known from before and those just read.
+    qsizetype size = 0;
     for (int index = 0; index < count; ++index) {
-        m_gatheredStarts[size_t(index)] = std::uint32_t(m_gathered.size());
-        const std::vector<std::uint32_t> &values = inOrder[size_t(index)]->values;
-        m_gathered.insert(m_gathered.end(), values.begin(), values.end());
+        if (const int at = before[size_t(index)]; at >= 0)
+            size += m_textStarts[size_t(at) + 1] - m_textStarts[size_t(at)];
     }
-    m_gatheredStarts[size_t(count)] = std::uint32_t(m_gathered.size());
+    for (const ReadRun &run : runs)
+        size += run.texts.size();
+    QString texts;
+    texts.reserve(size);
+    std::vector<qsizetype> starts(size_t(count) + 1);
+    auto run = runs.cbegin();
+    size_t inRun = 0;
+    for (int index = 0; index < count; ++index) {
+        starts[size_t(index)] = texts.size();
+        if (const int at = before[size_t(index)]; at >= 0) {
+            const qsizetype from = m_textStarts[size_t(at)];
+            texts.append(m_texts.constData() + from, m_textStarts[size_t(at) + 1] - from);
+            continue;
+        }
+        while (inRun == run->ends.size()) {
+            ++run;
+            inRun = 0;
+        }
+        const qsizetype from = inRun == 0 ? 0 : run->ends[inRun - 1];
+        texts.append(run->texts.constData() + from, run->ends[inRun] - from);
+        ++inRun;
+    }
+    starts[size_t(count)] = texts.size();
+    m_entries.swap(entries);
+    m_texts.swap(texts);
+    m_textStarts.swap(starts);
     m_gatheredAt = m_tree.revision();
+    dropUnusedProfiles();
 }
 
-std::vector<char> TreeSearch::pooledMatches() const
+void TreeSearch::dropUnusedProfiles()
 {
-    std::vector<char> matched(m_poolStarts.size());
+    constexpr std::uint32_t Unused = NoProfile;
+    if (m_profiles.size() < 64)
+        return;
+    std::vector<std::uint32_t> renumbered(m_profiles.size(), Unused);
+    for (const Entry &entry : m_entries) {
+        if (entry.profile != NoProfile)
+            renumbered[entry.profile] = 0;
+    }
+    if (2 * size_t(std::count(renumbered.begin(), renumbered.end(), 0u)) > m_profiles.size())
+        return;
+    std::vector<std::unique_ptr<Profile>> used;
+    m_profileIds.clear();
+    for (size_t id = 0; id < m_profiles.size(); ++id) {
+        if (renumbered[id] == Unused)
+            continue;
+        renumbered[id] = std::uint32_t(used.size());
+        m_profileIds.emplace(m_profiles[id]->reference, renumbered[id]);
+        used.push_back(std::move(m_profiles[id]));
+    }
+    for (Entry &entry : m_entries) {
+        if (entry.profile != NoProfile)
+            entry.profile = renumbered[entry.profile];
+    }
+    m_profiles.swap(used);
+}
+
+std::vector<char> TreeSearch::ownMatches() const
+{
+    std::vector<char> matched(m_entries.size());
     // Few texts hold what is looked for: one pass over them all beats a
     // test of each.
     const QStringMatcher matcher(m_folded);
-    for (qsizetype at = matcher.indexIn(m_pool); at >= 0;) {
-        const auto next = std::upper_bound(m_poolStarts.begin(), m_poolStarts.end(), at);
-        matched[size_t(next - m_poolStarts.begin() - 1)] = 1;
-        // On from the next text: this one is known to match.
-        if (next == m_poolStarts.end())
-            break;
-        at = matcher.indexIn(m_pool, *next);
+    size_t node = 0;
+    for (qsizetype at = matcher.indexIn(m_texts); at >= 0;) {
+        while (m_textStarts[node + 1] <= at)
+            ++node;
+        matched[node] = 1;
+        // On from the next node: this one is known to match.
+        at = matcher.indexIn(m_texts, m_textStarts[node + 1]);
     }
     return matched;
 }
@@ -205,12 +237,18 @@ void TreeSearch::refresh()
     if (m_folded.isEmpty() || m_folded.contains(QChar(0)))
         return;
     gatherValues();
-    const std::vector<char> matched = pooledMatches();
-    const auto isMatched = [&matched](std::uint32_t id) { return matched[id] != 0; };
-    for (size_t index = 0; index + 1 < m_gatheredStarts.size(); ++index) {
-        const auto first = m_gathered.begin() + m_gatheredStarts[index];
-        const auto last = m_gathered.begin() + m_gatheredStarts[index + 1];
-        if (std::any_of(first, last, isMatched))
+    for (const std::unique_ptr<Profile> &profile : m_profiles) {
+        profile->matched = 0;
+        for (const auto &[cell, text] : profile->folded) {
+            if (text.contains(m_folded))
+                profile->matched |= std::uint64_t(1) << cell;
+        }
+    }
+    const std::vector<char> own = ownMatches();
+    for (size_t index = 0; index < m_entries.size(); ++index) {
+        const Entry &entry = m_entries[index];
+        if (own[index] != 0
+            || (entry.profile != NoProfile && (m_profiles[entry.profile]->matched & ~entry.replaced) != 0))
             m_matches.push_back(int(index));
     }
 }
