@@ -12,6 +12,18 @@
 
 namespace {
 
+// A step's item as the conversion writes one for the key.
+QString convertedStep(const QString &key)
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    GridLayouts::applyInfStepTemplate(grid, false);
+    grid.setField(FieldRow::Text, key);
+    grid.setField(FieldRow::Description, QStringLiteral("read ") + key);
+    grid.setSlotContent(6, key);
+    return GridCodec::write(grid).xml;
+}
+
 // A step's item whose P6 Item slot holds the value.
 QString stepItem(const QString &value)
 {
@@ -82,6 +94,8 @@ private slots:
     void filterHidesRunsWithoutMatchOrKeptNode();
     void changedNodeIsReadAgain();
     void manyItemsOfEveryFormMatchAsTheGridShows();
+    void itemsKeptAgainstAReferenceMatchAsTheGridShows_data();
+    void itemsKeptAgainstAReferenceMatchAsTheGridShows();
 };
 
 void TestTreeSearch::matches_data()
@@ -194,6 +208,76 @@ void TestTreeSearch::manyItemsOfEveryFormMatchAsTheGridShows()
                 found << node->caption;
         }
         QCOMPARE(found, expected);
+    }
+}
+
+void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("keptWhole");
+    QTest::addColumn<QStringList>("texts");
+    const QString step = convertedStep(QStringLiteral("item_1"));
+    const auto edited = [&step](const QString &from, const QString &to) { return QString(step).replace(from, to); };
+    const QStringList common = {"item_1", "read", "voxa", "p6"};
+    QTest::newRow("plain texts") << step << convertedStep("item_7") << false << common + QStringList{"item_7", "ITEM"};
+    QTest::newRow("beyond ASCII") << step << convertedStep("Größe 温度") << false << common + QStringList{"GRÖßE", "größe 温"};
+    QTest::newRow("spaces around") << step << convertedStep("  padded  ") << false << common + QStringList{"  padded  ", " read"};
+    QTest::newRow("escapes") << step << convertedStep("a&b<c>") << false << common + QStringList{"a&b<c>", "amp", "&lt;"};
+    QTest::newRow("a tab") << step << convertedStep("a\tb") << false << common + QStringList{"a\tb", "ab"};
+    QTest::newRow("blank") << step << edited("<Text>item_1<", "<Text>   <") << false << common + QStringList{"   "};
+    QTest::newRow("another ItemType") << step << edited("<ItemType>2<", "<ItemType>12<") << false << common + QStringList{"12", "dll"};
+    const QString kindless = edited("<ItemType>2<", "<ItemType>7<");
+    QTest::newRow("a kind where the reference has none") << kindless << QString(kindless).replace(">7<", ">2<") << false
+                                                         << common;
+    QTest::newRow("an emptied element") << step << edited("<Text>item_1<", "<Text><") << false << common;
+    QTest::newRow("an attribute") << step << edited("<Text>item_1<", "<Text id=\"t\">item_9<") << false
+                                  << common + QStringList{"item_9", "t"};
+    QTest::newRow("several pieces at once")
+        << step << edited("<Text>item_1</Text><Description>read item_1<", "<Text>item_9</Text ><Description>read item_9<")
+        << false << common + QStringList{"item_9"};
+    QTest::newRow("a renamed element") << step << edited("<Text>item_1</Text>", "<Texts>item_9</Texts>") << false
+                                       << common + QStringList{"item_9"};
+    QTest::newRow("kept whole") << step << convertedStep("item_8") << true << common + QStringList{"item_8"};
+    // Only the later of two elements of one name fills its cell.
+    const QString twice = edited("<Text>item_1</Text>", "<Text>first_1</Text><Text>item_1</Text>");
+    QTest::newRow("the earlier of two elements") << twice << QString(twice).replace("first_1", "first_2") << false
+                                                 << common + QStringList{"first", "first_2"};
+    QTest::newRow("the later of two elements") << twice << QString(twice).replace(">item_1<", ">item_2<") << false
+                                               << common + QStringList{"first", "item_2"};
+}
+
+void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows()
+{
+    QFETCH(QString, reference);
+    QFETCH(QString, item);
+    QFETCH(bool, keptWhole);
+    QFETCH(QStringList, texts);
+    Tree t;
+    StoredItemPool &pool = t.tree.textPool();
+    const auto stored = [&pool](const QString &xml) {
+        return pool.keep(pool.encode(xml, ItemKind::Step), ItemKind::Step);
+    };
+    TreeNode *first = t.tree.append(nullptr, QStringLiteral("first"));
+    first->payload.XML_insdie = stored(reference);
+    TreeNode *node = t.tree.append(nullptr, QStringLiteral("node"));
+    node->payload.XML_insdie = keptWhole ? StoredItem(item) : stored(item);
+    QCOMPARE(node->payload.XML_insdie.toString(), item);
+    // The item is kept against the reference, unless it is meant to be whole.
+    QVERIFY(first->payload.XML_insdie.reference());
+    QCOMPARE(node->payload.XML_insdie.reference() == first->payload.XML_insdie.reference(), !keptWhole);
+    TreeSearch search(t.tree);
+    for (const QString &text : texts) {
+        search.setText(text);
+        QStringList expected;
+        QStringList found;
+        for (TreeNode *at = t.tree.topLevel(0); at; at = t.tree.next(at)) {
+            if (showsText(at, text))
+                expected << at->caption;
+            if (search.isMatch(at))
+                found << at->caption;
+        }
+        QVERIFY2(found == expected, qPrintable(text + ": " + found.join(',') + " for " + expected.join(',')));
     }
 }
 
