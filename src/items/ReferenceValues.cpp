@@ -161,7 +161,7 @@ std::optional<quint64> ReferenceValues::replacedCells(const StoredItem &item,
     for (const StoredItem::Replacement &replacement : item.replacements()) {
         QByteArrayView rest = replacement.bytes;
         for (qsizetype index = replacement.first; index < replacement.first + replacement.count; ++index) {
-            if (rest.isEmpty() || index >= qsizetype(m_pieces.size()))
+            if (index >= qsizetype(m_pieces.size()))
                 return std::nullopt;
             const qsizetype next = rest.indexOf('<', 1);
             const QByteArrayView piece = next < 0 ? rest : rest.first(next);

@@ -223,8 +223,12 @@ void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows_data()
     QTest::newRow("plain texts") << step << convertedStep("item_7") << false << common + QStringList{"item_7", "ITEM"};
     QTest::newRow("beyond ASCII") << step << convertedStep("Größe 温度") << false << common + QStringList{"GRÖßE", "größe 温"};
     QTest::newRow("spaces around") << step << convertedStep("  padded  ") << false << common + QStringList{"  padded  ", " read"};
-    QTest::newRow("escapes") << step << convertedStep("a&b<c>") << false << common + QStringList{"a&b<c>", "amp", "&lt;"};
-    QTest::newRow("a tab") << step << convertedStep("a\tb") << false << common + QStringList{"a\tb", "ab"};
+    QTest::newRow("escapes") << step << convertedStep("a&b<c") << false << common + QStringList{"a&b<c", "amp", "&lt;"};
+    // A reading makes a line feed of it.
+    QTest::newRow("a raw carriage return") << step << edited("<Text>item_1<", "<Text>a\rb<") << false
+                                           << common + QStringList{"a\rb", "a\nb"};
+    QTest::newRow("a character XML cannot carry") << step << edited("<Text>item_1<", "<Text>item_9\uffff<") << false
+                                                  << common + QStringList{"item_9"};
     QTest::newRow("blank") << step << edited("<Text>item_1<", "<Text>   <") << false << common + QStringList{"   "};
     QTest::newRow("another ItemType") << step << edited("<ItemType>2<", "<ItemType>12<") << false << common + QStringList{"12", "dll"};
     const QString kindless = edited("<ItemType>2<", "<ItemType>7<");
@@ -238,6 +242,10 @@ void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows_data()
         << false << common + QStringList{"item_9"};
     QTest::newRow("a renamed element") << step << edited("<Text>item_1</Text>", "<Texts>item_9</Texts>") << false
                                        << common + QStringList{"item_9"};
+    QTest::newRow("a start tag of another name") << step << edited("<Text>item_1<", "<Texy>item_9<") << false
+                                                 << common + QStringList{"item_9"};
+    QTest::newRow("more after the item") << step << step + "<Extra>item_9</Extra>" << false << common;
+    QTest::newRow("cut short") << step << step.chopped(7) << false << common;
     QTest::newRow("kept whole") << step << convertedStep("item_8") << true << common + QStringList{"item_8"};
     // Only the later of two elements of one name fills its cell.
     const QString twice = edited("<Text>item_1</Text>", "<Text>first_1</Text><Text>item_1</Text>");
