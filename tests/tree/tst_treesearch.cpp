@@ -82,6 +82,22 @@ bool showsText(const TreeNode *node, const QString &text)
     return false;
 }
 
+// The captions, top to bottom, of the nodes the search matches for the text
+// and of those that show it.
+std::pair<QStringList, QStringList> foundAndShown(const ScriptTree &tree, TreeSearch &search, const QString &text)
+{
+    search.setText(text);
+    QStringList found;
+    QStringList shown;
+    for (TreeNode *node = tree.topLevel(0); node; node = tree.next(node)) {
+        if (search.isMatch(node))
+            found << node->caption;
+        if (showsText(node, text))
+            shown << node->caption;
+    }
+    return {found, shown};
+}
+
 } // namespace
 
 class TestTreeSearch : public QObject
@@ -198,15 +214,7 @@ void TestTreeSearch::manyItemsOfEveryFormMatchAsTheGridShows()
     }
     TreeSearch search(t.tree);
     for (const QString text : {"key_1", "HAND_2", "text_3", "broken", "early", "late", "min", "n49"}) {
-        search.setText(text);
-        QStringList expected;
-        QStringList found;
-        for (TreeNode *node = t.tree.topLevel(0); node; node = t.tree.next(node)) {
-            if (showsText(node, text))
-                expected << node->caption;
-            if (search.isMatch(node))
-                found << node->caption;
-        }
+        const auto [found, expected] = foundAndShown(t.tree, search, text);
         QCOMPARE(found, expected);
     }
 }
@@ -276,15 +284,7 @@ void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows()
     QCOMPARE(node->payload.XML_insdie.reference() == first->payload.XML_insdie.reference(), !keptWhole);
     TreeSearch search(t.tree);
     for (const QString &text : texts) {
-        search.setText(text);
-        QStringList expected;
-        QStringList found;
-        for (TreeNode *at = t.tree.topLevel(0); at; at = t.tree.next(at)) {
-            if (showsText(at, text))
-                expected << at->caption;
-            if (search.isMatch(at))
-                found << at->caption;
-        }
+        const auto [found, expected] = foundAndShown(t.tree, search, text);
         QVERIFY2(found == expected, qPrintable(text + ": " + found.join(',') + " for " + expected.join(',')));
     }
 }
