@@ -10,6 +10,7 @@
 #include <QStringMatcher>
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 
 TreeSearch::TreeSearch(const ScriptTree &tree) : m_tree(tree) {}
 
@@ -44,20 +45,26 @@ struct TreeSearch::ReadRun
 
 namespace {
 
-// Appends the text case-folded, and the null that ends it. Most texts are
-// ASCII, which folds character by character.
-void appendFolded(QString &to, QStringView text)
+// Appends the text case-folded, and the null that ends it, unless an
+// earlier text of the node, from nodeStart on, holds it: it would add no
+// match. Most texts are ASCII, which folds character by character.
+void appendFolded(QString &to, qsizetype nodeStart, QStringView text)
 {
+    const qsizetype at = to.size();
     if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
         to += text.toString().toCaseFolded();
     } else {
-        const qsizetype at = to.size();
         to.resize(at + text.size());
         std::transform(text.begin(), text.end(), to.begin() + at, [](QChar c) {
             return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c;
         });
     }
-    to += QChar(0);
+    const std::u16string_view earlier(reinterpret_cast<const char16_t *>(to.constData()) + nodeStart, size_t(at - nodeStart));
+    const std::u16string_view added(reinterpret_cast<const char16_t *>(to.constData()) + at, size_t(to.size() - at));
+    if (earlier.find(added) != std::u16string_view::npos)
+        to.truncate(at);
+    else
+        to += QChar(0);
 }
 
 } // namespace
@@ -79,11 +86,12 @@ std::uint32_t TreeSearch::profileOf(const TreeNode &node)
 
 void TreeSearch::read(const TreeNode &node, Entry &entry, ReadRun &run) const
 {
-    appendFolded(run.texts, node.caption);
+    const qsizetype start = run.ends.empty() ? 0 : run.ends.back();
+    appendFolded(run.texts, start, node.caption);
     const StoredItem &item = node.payload.XML_insdie;
     if (entry.profile != NoProfile) {
         const std::optional<quint64> replaced = m_profiles[entry.profile]->values.replacedCells(
-            item, [&run](QStringView text) { appendFolded(run.texts, text); });
+            item, [&](QStringView text) { appendFolded(run.texts, start, text); });
         if (replaced) {
             entry.replaced = *replaced;
             run.ends.push_back(run.texts.size());
@@ -94,7 +102,7 @@ void TreeSearch::read(const TreeNode &node, Entry &entry, ReadRun &run) const
     PropertyGrid grid;
     try {
         if (!item.isEmpty() && GridCodec::loadValues(grid, item.toString()))
-            ReferenceValues::forEachValue(grid, [&run](int, const QString &value) { appendFolded(run.texts, value); });
+            ReferenceValues::forEachValue(grid, [&](int, const QString &value) { appendFolded(run.texts, start, value); });
     } catch (const AppError &) {
         // An item that does not load shows nothing in the grid to find.
     }
