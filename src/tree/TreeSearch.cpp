@@ -26,22 +26,13 @@ void TreeSearch::setText(const QString &text)
 void TreeSearch::forget()
 {
     m_entries = {};
-    m_texts = {};
-    m_textStarts = {};
+    m_segments = {};
     m_profiles.clear();
     m_profileIds = {};
     m_matches = {};
     m_gatheredAt.reset();
     m_foundAt.reset();
 }
-
-// The texts of a run of stale nodes, node after node.
-struct TreeSearch::ReadRun
-{
-    qsizetype begin = 0; // the first node's place among the stale ones
-    QString texts;
-    std::vector<qsizetype> ends; // where each node's texts end
-};
 
 namespace {
 
@@ -84,17 +75,17 @@ std::uint32_t TreeSearch::profileOf(const TreeNode &node)
     return known->second;
 }
 
-void TreeSearch::read(const TreeNode &node, Entry &entry, ReadRun &run) const
+void TreeSearch::read(const TreeNode &node, Entry &entry, Segment &segment) const
 {
-    const qsizetype start = run.ends.empty() ? 0 : run.ends.back();
-    appendFolded(run.texts, start, node.caption);
+    const qsizetype start = segment.ends.empty() ? 0 : segment.ends.back();
+    appendFolded(segment.texts, start, node.caption);
     const StoredItem &item = node.payload.XML_insdie;
     if (entry.profile != NoProfile) {
         const std::optional<quint64> replaced = m_profiles[entry.profile]->values.replacedCells(
-            item, [&](QStringView text) { appendFolded(run.texts, start, text); });
+            item, [&](QStringView text) { appendFolded(segment.texts, start, text); });
         if (replaced) {
             entry.replaced = *replaced;
-            run.ends.push_back(run.texts.size());
+            segment.ends.push_back(segment.texts.size());
             return;
         }
         entry.profile = NoProfile;
@@ -102,11 +93,11 @@ void TreeSearch::read(const TreeNode &node, Entry &entry, ReadRun &run) const
     PropertyGrid grid;
     try {
         if (!item.isEmpty() && GridCodec::loadValues(grid, item.toString()))
-            ReferenceValues::forEachValue(grid, [&](int, const QString &value) { appendFolded(run.texts, start, value); });
+            ReferenceValues::forEachValue(grid, [&](int, const QString &value) { appendFolded(segment.texts, start, value); });
     } catch (const AppError &) {
         // An item that does not load shows nothing in the grid to find.
     }
-    run.ends.push_back(run.texts.size());
+    segment.ends.push_back(segment.texts.size());
 }
 
 void TreeSearch::gatherValues()
@@ -115,8 +106,10 @@ void TreeSearch::gatherValues()
         return;
     const int count = m_tree.count();
     std::vector<Entry> entries(static_cast<size_t>(count));
-    // Where a node known before stood then; -1 for a stale one.
-    std::vector<int> before(size_t(count), -1);
+    for (Segment &segment : m_segments) {
+        std::fill(segment.nodes.begin(), segment.nodes.end(), -1);
+        segment.live = 0;
+    }
     std::vector<int> stale;
     // Looked up only for a node not where it was.
     std::unordered_map<const TreeNode *, int> moved;
@@ -133,61 +126,71 @@ void TreeSearch::gatherValues()
         }
         // A node freed and another made in its place gets a newer revision.
         if (at >= 0 && node->revision() != 0 && m_entries[size_t(at)].revision == node->revision()) {
-            entries[size_t(index)] = m_entries[size_t(at)];
-            before[size_t(index)] = at;
+            const Entry &entry = entries[size_t(index)] = m_entries[size_t(at)];
+            Segment &segment = m_segments[entry.segment];
+            segment.nodes[entry.slot] = index;
+            segment.live += segment.ends[entry.slot] - (entry.slot == 0 ? 0 : segment.ends[entry.slot - 1]);
         } else {
-            entries[size_t(index)] = {node, node->revision(), profileOf(*node), 0};
+            entries[size_t(index)] = {node, node->revision(), profileOf(*node), 0, 0, 0};
             stale.push_back(index);
         }
     }
-    std::vector<ReadRun> runs;
+    std::vector<Segment> read;
     std::mutex taking;
     inParallel(qsizetype(stale.size()), [&](qsizetype begin, qsizetype end) {
-        ReadRun run;
-        run.begin = begin;
+        Segment segment;
+        segment.begin = begin;
         for (qsizetype at = begin; at < end; ++at) {
             Entry &entry = entries[size_t(stale[size_t(at)])];
-            read(*entry.node, entry, run);
+            this->read(*entry.node, entry, segment);
         }
         const std::lock_guard<std::mutex> lock(taking);
-        runs.push_back(std::move(run));
+        read.push_back(std::move(segment));
     });
-    std::sort(runs.begin(), runs.end(), [](const ReadRun &a, const ReadRun &b) { return a.begin < b.begin; });
-
-    // The texts in the nodes' order, those known from before and those just read.
-    qsizetype size = 0;
-    for (int index = 0; index < count; ++index) {
-        if (const int at = before[size_t(index)]; at >= 0)
-            size += m_textStarts[size_t(at) + 1] - m_textStarts[size_t(at)];
-    }
-    for (const ReadRun &run : runs)
-        size += run.texts.size();
-    QString texts;
-    texts.reserve(size);
-    std::vector<qsizetype> starts(size_t(count) + 1);
-    auto run = runs.cbegin();
-    size_t inRun = 0;
-    for (int index = 0; index < count; ++index) {
-        starts[size_t(index)] = texts.size();
-        if (const int at = before[size_t(index)]; at >= 0) {
-            const qsizetype from = m_textStarts[size_t(at)];
-            texts.append(m_texts.constData() + from, m_textStarts[size_t(at) + 1] - from);
-            continue;
+    std::sort(read.begin(), read.end(), [](const Segment &a, const Segment &b) { return a.begin < b.begin; });
+    for (Segment &segment : read) {
+        for (size_t slot = 0; slot < segment.ends.size(); ++slot) {
+            const int index = stale[size_t(segment.begin) + slot];
+            entries[size_t(index)].segment = std::uint32_t(m_segments.size());
+            entries[size_t(index)].slot = std::uint32_t(slot);
+            segment.nodes.push_back(index);
         }
-        while (inRun == run->ends.size()) {
-            ++run;
-            inRun = 0;
-        }
-        const qsizetype from = inRun == 0 ? 0 : run->ends[inRun - 1];
-        texts.append(run->texts.constData() + from, run->ends[inRun] - from);
-        ++inRun;
+        segment.live = segment.texts.size();
+        m_segments.push_back(std::move(segment));
     }
-    starts[size_t(count)] = texts.size();
     m_entries.swap(entries);
-    m_texts.swap(texts);
-    m_textStarts.swap(starts);
     m_gatheredAt = m_tree.revision();
+    dropDeadTexts();
     dropUnusedProfiles();
+}
+
+void TreeSearch::dropDeadTexts()
+{
+    qsizetype live = 0;
+    qsizetype all = 0;
+    size_t deadSegments = 0;
+    for (const Segment &segment : m_segments) {
+        live += segment.live;
+        all += segment.texts.size();
+        deadSegments += segment.live == 0;
+    }
+    if (2 * live >= all && 2 * deadSegments <= m_segments.size())
+        return;
+    Segment kept;
+    kept.texts.reserve(live);
+    for (size_t index = 0; index < m_entries.size(); ++index) {
+        Entry &entry = m_entries[index];
+        const Segment &segment = m_segments[entry.segment];
+        const qsizetype from = entry.slot == 0 ? 0 : segment.ends[entry.slot - 1];
+        kept.texts.append(segment.texts.constData() + from, segment.ends[entry.slot] - from);
+        kept.ends.push_back(kept.texts.size());
+        kept.nodes.push_back(int(index));
+        entry.segment = 0;
+        entry.slot = std::uint32_t(index);
+    }
+    kept.live = kept.texts.size();
+    m_segments.clear();
+    m_segments.push_back(std::move(kept));
 }
 
 void TreeSearch::dropUnusedProfiles()
@@ -224,13 +227,18 @@ std::vector<char> TreeSearch::ownMatches() const
     // Few texts hold what is looked for: one pass over them all beats a
     // test of each.
     const QStringMatcher matcher(m_folded);
-    size_t node = 0;
-    for (qsizetype at = matcher.indexIn(m_texts); at >= 0;) {
-        while (m_textStarts[node + 1] <= at)
-            ++node;
-        matched[node] = 1;
-        // On from the next node: this one is known to match.
-        at = matcher.indexIn(m_texts, m_textStarts[node + 1]);
+    for (const Segment &segment : m_segments) {
+        if (segment.live == 0)
+            continue;
+        size_t slot = 0;
+        for (qsizetype at = matcher.indexIn(segment.texts); at >= 0;) {
+            while (segment.ends[slot] <= at)
+                ++slot;
+            if (segment.nodes[slot] >= 0)
+                matched[size_t(segment.nodes[slot])] = 1;
+            // On from the next node: this one is known to match.
+            at = matcher.indexIn(segment.texts, segment.ends[slot]);
+        }
     }
     return matched;
 }

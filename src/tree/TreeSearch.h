@@ -57,6 +57,9 @@ private:
         std::uint64_t revision = 0;
         std::uint32_t profile = NoProfile; // the reference its item shows values of
         std::uint64_t replaced = 0;        // the cells of those values its own texts fill
+        // Where its own texts are kept.
+        std::uint32_t segment = 0;
+        std::uint32_t slot = 0;
     };
     static constexpr std::uint32_t NoProfile = ~std::uint32_t(0);
     // The values the items kept against one reference share, case-folded.
@@ -71,7 +74,17 @@ private:
         std::vector<std::pair<int, QString>> folded; // by cell
         std::uint64_t matched = 0;                   // the cells that hold the text
     };
-    struct ReadRun;
+    // The own texts of nodes read at once, case-folded, each followed by a
+    // null, node after node: its caption, and the values its item shows
+    // apart from those of its profile.
+    struct Segment
+    {
+        qsizetype begin = 0; // while read, the first node's place among the stale ones
+        QString texts;
+        std::vector<qsizetype> ends; // where each node's texts end
+        std::vector<int> nodes;      // each node's absolute index; -1 once it is read again or gone
+        qsizetype live = 0;          // the characters of the nodes that are not
+    };
 
     // The matches in top-to-bottom order, found again when the tree changed.
     const std::vector<int> &matchIndexes();
@@ -80,8 +93,10 @@ private:
     void gatherValues();
     // The profile of the node's item's reference, worked out when first met.
     std::uint32_t profileOf(const TreeNode &node);
-    // Reads a stale node's texts into the run, and what it shows of its profile into the entry.
-    void read(const TreeNode &node, Entry &entry, ReadRun &run) const;
+    // Reads a stale node's texts into the segment, and what it shows of its profile into the entry.
+    void read(const TreeNode &node, Entry &entry, Segment &segment) const;
+    // Copies the texts into one segment once most of what is kept is dead.
+    void dropDeadTexts();
     // Lets go of profiles no node uses any more, once they are many.
     void dropUnusedProfiles();
     // Which nodes' own texts hold the text: one scan of them all.
@@ -99,11 +114,7 @@ private:
     QString m_text;
     QString m_folded;
     std::vector<Entry> m_entries;
-    // Each node's own texts, case-folded, each followed by a null, one node
-    // after another: its caption, and the values its item shows apart from
-    // those of its profile.
-    QString m_texts;
-    std::vector<qsizetype> m_textStarts; // and the end
+    std::vector<Segment> m_segments;
     std::optional<std::uint64_t> m_gatheredAt; // the tree's revision
     std::vector<std::unique_ptr<Profile>> m_profiles;
     std::unordered_map<const StoredItem::Reference *, std::uint32_t> m_profileIds;

@@ -190,6 +190,24 @@ void TestTreeSearch::changedNodeIsReadAgain()
     added->caption = QStringLiteral("Renamed too");
     t.tree.changed(added);
     QCOMPARE(search.firstFrom(nullptr), added);
+    // Every node changed, again and again: what was read of them before goes.
+    for (const QString mark : {"first round ", "second round ", "third round "}) {
+        for (TreeNode *node = t.tree.topLevel(0); node; node = t.tree.next(node)) {
+            node->caption.prepend(mark);
+            t.tree.changed(node);
+        }
+        search.setText(mark);
+        QCOMPARE(search.matchCount(), t.tree.count());
+        search.setText(QStringLiteral("key_gamma"));
+        QCOMPARE(search.firstFrom(nullptr), t.gamma);
+    }
+    // One node changed among others kept as they were read.
+    t.gamma->payload.XML_insdie = stepItem(QStringLiteral("key_renamed"));
+    t.tree.changed(t.gamma);
+    QCOMPARE(search.matchCount(), 0);
+    search.setText(QStringLiteral("key_alpha"));
+    QCOMPARE(search.firstFrom(nullptr), t.alpha);
+    QCOMPARE(search.matchCount(), 1);
 }
 
 void TestTreeSearch::manyItemsOfEveryFormMatchAsTheGridShows()
