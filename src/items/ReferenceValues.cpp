@@ -28,7 +28,8 @@ QString decoded(QByteArrayView utf8)
 bool appendPlain(QByteArrayView utf8, Texts &to)
 {
     const qsizetype at = to.size();
-    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         to.resize(at + utf8.size());
         std::transform(utf8.begin(), utf8.end(), to.begin() + at, [](char c) { return char16_t(c); });

@@ -50,8 +50,9 @@ void appendFolded(QString &to, qsizetype nodeStart, QStringView text)
             return c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(c.unicode() + ('a' - 'A')) : c;
         });
     }
-    const std::u16string_view earlier(reinterpret_cast<const char16_t *>(to.constData()) + nodeStart, size_t(at - nodeStart));
-    const std::u16string_view added(reinterpret_cast<const char16_t *>(to.constData()) + at, size_t(to.size() - at));
+    const auto *const data = reinterpret_cast<const char16_t *>(to.constData());
+    const std::u16string_view earlier(data + nodeStart, size_t(at - nodeStart));
+    const std::u16string_view added(data + at, size_t(to.size() - at));
     if (earlier.find(added) != std::u16string_view::npos)
         to.truncate(at);
     else
@@ -93,7 +94,8 @@ void TreeSearch::read(const TreeNode &node, Entry &entry, Segment &segment) cons
     PropertyGrid grid;
     try {
         if (!item.isEmpty() && GridCodec::loadValues(grid, item.toString()))
-            ReferenceValues::forEachValue(grid, [&](int, const QString &value) { appendFolded(segment.texts, start, value); });
+            ReferenceValues::forEachValue(
+                grid, [&](int, const QString &value) { appendFolded(segment.texts, start, value); });
     } catch (const AppError &) {
         // An item that does not load shows nothing in the grid to find.
     }

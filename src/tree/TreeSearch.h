@@ -74,16 +74,17 @@ private:
         std::vector<std::pair<int, QString>> folded; // by cell
         std::uint64_t matched = 0;                   // the cells that hold the text
     };
-    // The own texts of nodes read at once, case-folded, each followed by a
-    // null, node after node: its caption, and the values its item shows
-    // apart from those of its profile.
+    // The own texts of nodes read at once, node after node: a node's caption
+    // and the values its item shows apart from those of its profile,
+    // case-folded, each followed by a null, but for one that an earlier one
+    // holds.
     struct Segment
     {
         qsizetype begin = 0; // while read, the first node's place among the stale ones
         QString texts;
         std::vector<qsizetype> ends; // where each node's texts end
         std::vector<int> nodes;      // each node's absolute index; -1 once it is read again or gone
-        qsizetype live = 0;          // the characters of the nodes that are not
+        qsizetype live = 0;          // the characters of the nodes still there
     };
 
     // The matches in top-to-bottom order, found again when the tree changed.
@@ -93,7 +94,8 @@ private:
     void gatherValues();
     // The profile of the node's item's reference, worked out when first met.
     std::uint32_t profileOf(const TreeNode &node);
-    // Reads a stale node's texts into the segment, and what it shows of its profile into the entry.
+    // Reads a stale node's texts into the segment, and what it shows of its
+    // profile into the entry.
     void read(const TreeNode &node, Entry &entry, Segment &segment) const;
     // Copies the texts into one segment once most of what is kept is dead.
     void dropDeadTexts();

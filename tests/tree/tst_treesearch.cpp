@@ -246,17 +246,22 @@ void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows_data()
     const QString step = convertedStep(QStringLiteral("item_1"));
     const auto edited = [&step](const QString &from, const QString &to) { return QString(step).replace(from, to); };
     const QStringList common = {"item_1", "read", "voxa", "p6"};
-    QTest::newRow("plain texts") << step << convertedStep("item_7") << false << common + QStringList{"item_7", "ITEM"};
-    QTest::newRow("beyond ASCII") << step << convertedStep("Größe 温度") << false << common + QStringList{"GRÖßE", "größe 温"};
-    QTest::newRow("spaces around") << step << convertedStep("  padded  ") << false << common + QStringList{"  padded  ", " read"};
-    QTest::newRow("escapes") << step << convertedStep("a&b<c") << false << common + QStringList{"a&b<c", "amp", "&lt;"};
+    QTest::newRow("plain texts") << step << convertedStep("item_7") << false
+                                 << common + QStringList{"item_7", "ITEM"};
+    QTest::newRow("beyond ASCII") << step << convertedStep("Größe 温度") << false
+                                  << common + QStringList{"GRÖßE", "größe 温"};
+    QTest::newRow("spaces around") << step << convertedStep("  padded  ") << false
+                                   << common + QStringList{"  padded  ", " read"};
+    QTest::newRow("escapes") << step << convertedStep("a&b<c") << false
+                             << common + QStringList{"a&b<c", "amp", "&lt;"};
     // A reading makes a line feed of it.
     QTest::newRow("a raw carriage return") << step << edited("<Text>item_1<", "<Text>a\rb<") << false
                                            << common + QStringList{"a\rb", "a\nb"};
     QTest::newRow("a character XML cannot carry") << step << edited("<Text>item_1<", "<Text>item_9\uffff<") << false
                                                   << common + QStringList{"item_9"};
     QTest::newRow("blank") << step << edited("<Text>item_1<", "<Text>   <") << false << common + QStringList{"   "};
-    QTest::newRow("another ItemType") << step << edited("<ItemType>2<", "<ItemType>12<") << false << common + QStringList{"12", "dll"};
+    QTest::newRow("another ItemType") << step << edited("<ItemType>2<", "<ItemType>12<") << false
+                                      << common + QStringList{"12", "dll"};
     const QString kindless = edited("<ItemType>2<", "<ItemType>7<");
     QTest::newRow("a kind where the reference has none") << kindless << QString(kindless).replace(">7<", ">2<") << false
                                                          << common;
@@ -264,7 +269,8 @@ void TestTreeSearch::itemsKeptAgainstAReferenceMatchAsTheGridShows_data()
     QTest::newRow("an attribute") << step << edited("<Text>item_1<", "<Text id=\"t\">item_9<") << false
                                   << common + QStringList{"item_9", "t"};
     QTest::newRow("several pieces at once")
-        << step << edited("<Text>item_1</Text><Description>read item_1<", "<Text>item_9</Text ><Description>read item_9<")
+        << step
+        << edited("<Text>item_1</Text><Description>read item_1<", "<Text>item_9</Text ><Description>read item_9<")
         << false << common + QStringList{"item_9"};
     QTest::newRow("a renamed element") << step << edited("<Text>item_1</Text>", "<Texts>item_9</Texts>") << false
                                        << common + QStringList{"item_9"};
