@@ -136,13 +136,25 @@ ReferenceValues::ReferenceValues(std::shared_ptr<const StoredItem::Reference> re
     : m_reference(std::move(reference))
 {
     const Reference &own = *m_reference;
+    // Each piece takes a few loads of the whole text: an item far larger than
+    // the write makes is left to its own load.
+    constexpr qsizetype MostPieces = 256;
+    constexpr qsizetype MostBytes = 1 << 16;
+    const qsizetype pieces = StoredItem::pieceCount(own);
+    if (pieces > MostPieces)
+        return;
+    qsizetype bytes = 0;
+    for (qsizetype index = 0; index < pieces; ++index)
+        bytes += StoredItem::piece(own, index).size();
+    if (bytes > MostBytes)
+        return;
     const std::optional<PropertyGrid> grid = loaded(own, -1, 0, QString());
     if (!grid)
         return;
-    m_loads = true;
+    m_known = true;
     forEachValue(*grid, [this](int cell, const QString &text) { m_values.push_back({cell, text}); });
-    m_pieces.resize(size_t(StoredItem::pieceCount(own)));
-    for (qsizetype index = 0; index < StoredItem::pieceCount(own); ++index) {
+    m_pieces.resize(size_t(pieces));
+    for (qsizetype index = 0; index < pieces; ++index) {
         const qsizetype tagLength = plainTextTag(StoredItem::piece(own, index));
         if (tagLength == 0)
             continue;
@@ -154,7 +166,7 @@ ReferenceValues::ReferenceValues(std::shared_ptr<const StoredItem::Reference> re
 std::optional<quint64> ReferenceValues::replacedCells(const StoredItem &item,
                                                       const std::function<void(QStringView)> &take) const
 {
-    if (!m_loads || item.reference() != m_reference)
+    if (!m_known || item.reference() != m_reference)
         return std::nullopt;
     Texts texts;
     QVarLengthArray<qsizetype, 16> ends;

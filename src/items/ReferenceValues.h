@@ -26,15 +26,12 @@ public:
 
     explicit ReferenceValues(std::shared_ptr<const StoredItem::Reference> reference);
 
-    // Whether the reference loads at all; if not, neither is anything known
-    // of the items kept against it.
-    bool loads() const { return m_loads; }
     struct Value
     {
         int cell = 0;
         QString text;
     };
-    // The reference's own values, cell by cell.
+    // The reference's own values, cell by cell; none when it is not known.
     const std::vector<Value> &values() const { return m_values; }
     // For an item kept against the reference, the cells its own texts fill in
     // place of the reference's values, after calling take with each of those
@@ -51,7 +48,9 @@ private:
     };
 
     std::shared_ptr<const StoredItem::Reference> m_reference;
-    bool m_loads = false;
+    // False when the reference does not load, or is too large to work out:
+    // then nothing is known of its items but what their own loads give.
+    bool m_known = false;
     std::vector<Value> m_values;
     std::vector<Piece> m_pieces;
 };
