@@ -36,12 +36,8 @@ std::optional<CheckedStep> stepOf(const StoredItem &xml)
         return std::nullopt;
     PropertyGrid item;
     try {
-        const ItemReader tree = ItemReader::parse(xml.toString());
-        if (!GridCodec::loadWrittenStep(item, tree.root())) {
-            item = PropertyGrid();
-            if (!GridCodec::loadLaidOut(item, tree.root()))
-                return std::nullopt;
-        }
+        if (!GridCodec::loadValues(item, xml.toString()))
+            return std::nullopt;
     } catch (const AppError &) {
         return std::nullopt;
     }

@@ -262,6 +262,12 @@ bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root)
     return load(grid, root, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
 }
 
+namespace {
+
+// The values a load into an empty grid gives a step whose item stands in
+// exactly the form the write gives a step, read off the item at a fraction
+// of a load's cost; the grid's labels stay as they were. False, leaving the
+// grid's values unspecified, for any other item: only a load reads it.
 bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
 {
     static const PropertyGrid written = [] {
@@ -306,6 +312,17 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
         grid.setSlotDescription(number, std::move(descriptionText));
     }
     return slot.isNull();
+}
+
+} // namespace
+
+bool loadValues(PropertyGrid &grid, const QString &xml)
+{
+    if (xml.isEmpty())
+        return false;
+    const ItemReader item = ItemReader::parse(xml);
+    // A load clears every value a partial read left.
+    return loadWrittenStep(grid, item.root()) || loadLaidOut(grid, item.root());
 }
 
 } // namespace GridCodec

@@ -216,6 +216,22 @@ qsizetype StoredItem::ownBytes() const
     return m_delta.isEmpty() ? m_reference->text.size() : m_delta.size();
 }
 
+template <class Take>
+void StoredItem::forEachReplacement(const Take &take) const
+{
+    qsizetype piece = 0;
+    const char *at = m_delta.constData();
+    const char *const end = at + m_delta.size();
+    while (at < end) {
+        piece += readNumber(at);
+        const qsizetype replaced = readNumber(at);
+        const qsizetype length = readNumber(at);
+        take(Replacement{piece, replaced, QByteArrayView(at, length)});
+        at += length;
+        piece += replaced;
+    }
+}
+
 template <class TakeRun>
 void StoredItem::forEachRun(const TakeRun &take) const
 {
@@ -225,24 +241,42 @@ void StoredItem::forEachRun(const TakeRun &take) const
         return;
     }
     qsizetype piece = 0;
-    const auto keep = [&](qsizetype count) {
-        if (count == 0)
+    const auto keepUpTo = [&](qsizetype end) {
+        if (end == piece)
             return;
         const qsizetype begin = reference.starts[size_t(piece)];
-        piece += count;
-        take(QByteArrayView(reference.text.constData() + begin, reference.end(piece - 1) - begin));
+        take(QByteArrayView(reference.text.constData() + begin, reference.end(end - 1) - begin));
     };
-    const char *at = m_delta.constData();
-    const char *const end = at + m_delta.size();
-    while (at < end) {
-        keep(readNumber(at));
-        const qsizetype replaced = readNumber(at);
-        const qsizetype length = readNumber(at);
-        take(QByteArrayView(at, length));
-        at += length;
-        piece += replaced;
-    }
-    keep(qsizetype(reference.starts.size()) - piece);
+    forEachReplacement([&](const Replacement &replacement) {
+        keepUpTo(replacement.first);
+        take(replacement.bytes);
+        piece = replacement.first + replacement.count;
+    });
+    keepUpTo(qsizetype(reference.starts.size()));
+}
+
+const std::shared_ptr<const StoredItem::Reference> &StoredItem::reference() const
+{
+    static const std::shared_ptr<const Reference> none;
+    return m_reference && !m_reference->starts.empty() ? m_reference : none;
+}
+
+qsizetype StoredItem::pieceCount(const Reference &reference)
+{
+    return qsizetype(reference.starts.size());
+}
+
+QByteArrayView StoredItem::piece(const Reference &reference, qsizetype index)
+{
+    const qsizetype begin = reference.starts[size_t(index)];
+    return QByteArrayView(reference.text.constData() + begin, reference.end(index) - begin);
+}
+
+QVarLengthArray<StoredItem::Replacement, 16> StoredItem::replacements() const
+{
+    QVarLengthArray<Replacement, 16> all;
+    forEachReplacement([&](const Replacement &replacement) { all.append(replacement); });
+    return all;
 }
 
 qsizetype StoredItem::lengthBound() const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <memory>
 
 class StoredItemPool;
@@ -40,6 +41,25 @@ public:
     // A text whole, and where its pieces start when it is a reference.
     struct Reference;
 
+    // The reference the text is kept against, which every text kept against
+    // it shares; a reference's own text gives itself. Null for a text kept
+    // whole otherwise.
+    const std::shared_ptr<const Reference> &reference() const;
+    // A reference's pieces in UTF-8: one from the start, then one from every "<".
+    static qsizetype pieceCount(const Reference &reference);
+    static QByteArrayView piece(const Reference &reference, qsizetype index);
+    // The bytes a text kept against a reference holds in place of a number
+    // of its pieces, from the first one it replaces.
+    struct Replacement
+    {
+        qsizetype first = 0;
+        qsizetype count = 0;
+        QByteArrayView bytes;
+    };
+    // In order; the reference's other pieces are kept. None for a reference's
+    // own text or a text kept whole.
+    QVarLengthArray<Replacement, 16> replacements() const;
+
 private:
     friend class StoredItemPool;
     // Against the reference where that saves enough, else whole; a null
@@ -53,6 +73,8 @@ private:
     // Hands over the text's UTF-8 in runs, in order.
     template <class TakeRun>
     void forEachRun(const TakeRun &take) const;
+    template <class Take>
+    void forEachReplacement(const Take &take) const;
     // At least the text's size in UTF-8.
     qsizetype utf8Bound() const;
 

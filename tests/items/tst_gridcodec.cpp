@@ -72,6 +72,8 @@ private slots:
     void loadCells();
     void loadDoesNotLeakPreviousItem();
     void loadAndWriteNormalise();
+    void loadValuesAsTheLoadLaidOut_data();
+    void loadValuesAsTheLoadLaidOut();
     void writeCarriesAnyCellText_data();
     void writeCarriesAnyCellText();
     void parseRules_data();
@@ -230,6 +232,60 @@ void TestGridCodec::loadDoesNotLeakPreviousItem()
     const QString xml = GridCodec::write(grid).xml;
     QVERIFY(xml.contains("<FailAction/>"));
     QVERIFY(xml.contains("<i5><Content/>"));
+}
+
+namespace {
+
+// A step as the write gives it, a distinct value in every field and slot.
+QString writtenStep(const QString &itemType = "2")
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row)
+        grid.setField(row, QString("f%1 <&>").arg(row));
+    for (int slot = 1; slot <= PropertyGrid::SlotCount; ++slot) {
+        grid.setSlotContent(slot, QString("C%1").arg(slot));
+        grid.setSlotDescription(slot, QString("D%1").arg(slot));
+    }
+    grid.setField(FieldRow::ItemType, itemType);
+    return GridCodec::write(grid).xml;
+}
+
+} // namespace
+
+void TestGridCodec::loadValuesAsTheLoadLaidOut_data()
+{
+    QTest::addColumn<QString>("xml");
+    const QString step = writtenStep();
+    QTest::newRow("written step") << step;
+    QTest::newRow("written step of a signed code") << writtenStep("+2");
+    QTest::newRow("written group") << writtenStep("1");
+    QTest::newRow("written type 3") << writtenStep("3");
+    QTest::newRow("step's text with a group's code") << QString(step).replace("<ItemType>2<", "<ItemType>12<");
+    QTest::newRow("slot missing") << QString(step).replace(QRegularExpression("<i9>.*</i9>"), "");
+    QTest::newRow("fields swapped")
+        << QString(step).replace("<Text>f1 &lt;&amp;></Text><Description>f2 &lt;&amp;></Description>",
+                                 "<Description>f2</Description><Text>f1</Text>");
+    QTest::newRow("element after the parameters") << QString(step).replace("</Parameter>", "</Parameter><Text>t</Text>");
+    QTest::newRow("field holding a comment") << QString(step).replace("</Process>", "<!--c--></Process>");
+    QTest::newRow("white space between elements") << QString(step).replace("<Parameter>", "\n<Parameter>");
+    QTest::newRow("slots out of order")
+        << stepXml("", "<Parameter><i3><Content>c3</Content></i3><i1><Content>c1</Content></i1></Parameter>");
+}
+
+void TestGridCodec::loadValuesAsTheLoadLaidOut()
+{
+    QFETCH(QString, xml);
+    PropertyGrid laidOut;
+    QVERIFY(GridCodec::loadLaidOut(laidOut, xml));
+    PropertyGrid values;
+    QVERIFY(GridCodec::loadValues(values, xml));
+    for (int row = FieldRow::Text; row < PropertyGrid::RowCount; ++row) {
+        if (row == PropertyGrid::ParameterRow)
+            continue;
+        for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn})
+            QCOMPARE(values.cell(column, row), laidOut.cell(column, row));
+    }
 }
 
 void TestGridCodec::loadAndWriteNormalise()

@@ -85,6 +85,22 @@ void TestStoredItem::comesBackExactly()
     // Kept whole, with no reference.
     QCOMPARE(a == StoredItem(first), true);
     QCOMPARE(StoredItem(second).toString(), second);
+    QVERIFY(!StoredItem(second).reference());
+    // The reference's pieces and what replaces them give the text back.
+    if (const std::shared_ptr<const StoredItem::Reference> &reference = b.reference()) {
+        QCOMPARE(reference, a.reference());
+        QByteArray rebuilt;
+        qsizetype piece = 0;
+        for (const StoredItem::Replacement &replacement : b.replacements()) {
+            for (; piece < replacement.first; ++piece)
+                rebuilt += StoredItem::piece(*reference, piece);
+            rebuilt += replacement.bytes;
+            piece += replacement.count;
+        }
+        for (; piece < StoredItem::pieceCount(*reference); ++piece)
+            rebuilt += StoredItem::piece(*reference, piece);
+        QCOMPARE(rebuilt, second.toUtf8());
+    }
 }
 
 void TestStoredItem::itemsOfOneLayoutShareTheirReference()
