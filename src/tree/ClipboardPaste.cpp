@@ -5,6 +5,7 @@
 #include "items/GridCodec.h"
 #include "items/GridLayouts.h"
 #include "items/ItemNesting.h"
+#include "tree/NodeIcon.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
@@ -107,6 +108,13 @@ public:
     {
         PropertyGrid grid = m_laidOut;
         Result result;
+        // A step in the write's own form, as a copy of steps holds them, is
+        // read off the item; it loads to the same cells and picture.
+        if (GridCodec::loadWrittenStep(grid, item)) {
+            result.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
+            result.write = ScriptEditor::written(grid, m_pool);
+            return result;
+        }
         try {
             const bool loaded = GridCodec::load(grid, item, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
                 result.picture = ScriptEditor::pictureOf(item, codes);
