@@ -9,7 +9,9 @@
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -22,10 +24,18 @@ StoredItem asItIs(const StoredItemPool &pool, const ItemReader::Node &item)
     return pool.encode(item.toText(), code ? GridCodec::kindOf(*code) : std::nullopt);
 }
 
+// Compared here: the walk looks at every element of every item, and names
+// are too short for the library's comparison to pay for its call.
+bool isNamed(const ItemReader::Node &node, std::u16string_view name)
+{
+    const QStringView nodeName = node.name();
+    return std::equal(nodeName.begin(), nodeName.end(), name.begin(), name.end());
+}
+
 // The first SubItem at or after the node among its siblings; null when none.
 ItemReader::Node subItemFrom(ItemReader::Node node)
 {
-    while (!node.isNull() && node.name() != u"SubItem")
+    while (!node.isNull() && !isNamed(node, u"SubItem"))
         node = node.nextSibling();
     return node;
 }
@@ -46,7 +56,7 @@ void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, Tak
     };
     std::vector<Level> levels;
     const auto enter = [&](const ItemReader::Node &element) {
-        if (element.name() == u"Item") {
+        if (isNamed(element, u"Item")) {
             takeItem(element, flag);
             flag = 0;
         }
