@@ -1,7 +1,11 @@
 // Times every tree command that touches many nodes through the real main
 // window (offscreen unless QT_QPA_PLATFORM says otherwise), in trees of N and
 // 2N nodes of three shapes, and reports time(2N)/time(N) and the ratio to the
-// conversion of N key lines measured in the same run.
+// conversion of N key lines measured in the same run. Copy, paste, fill, find
+// and the conversion are also run on the document alone, with the same tree
+// and input and the same calls the window's handler makes, but no widget: that
+// figure, its ratio to the document's own conversion and window/document show
+// what the window itself costs.
 //
 //   bench_tree [--sizes 1000,10000] [--cap SECONDS] [COMMAND...]
 //   bench_tree --undo [--sizes ...]   undo and redo of a conversion and a multi-delete
@@ -9,9 +13,14 @@
 #include "WindowBench.h"
 #include "app/gui/FindBar.h"
 #include "app/gui/Unit_velbrook.h"
+#include "document/SilentPrompts.h"
+#include "inf/CrLfPaneText.h"
+#include "inf/InfStepBuilder.h"
 #include "items/GridCodec.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
+#include "tree/CellFill.h"
+#include "tree/TreeSearch.h"
 #include "tree/gui/ScriptTreeModel.h"
 #include "tree/gui/ScriptTreeView.h"
 
@@ -20,10 +29,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -67,6 +78,8 @@ TreeNode *addNode(ScriptTree &tree, TreeNode *parent, bool group, const QString 
     TreeNode *node = tree.append(parent, caption);
     node->payload.XML_insdie = group ? items().group : items().step;
     node->imageIndex = node->selectedImageIndex = group ? 0 : 2;
+    // As the write leaves a node it stores into.
+    node->knownPicture = {node->payload.XML_insdie, node->imageIndex};
     return node;
 }
 
@@ -107,9 +120,41 @@ private:
     QTimer m_timer;
 };
 
-// A window with the tree focused, ready for one timed command.
-struct Window
+// Where a command runs: through the real window, or on a document alone.
+class Stage
 {
+public:
+    using OnWindow = std::function<void(TForm_Velbrook &)>;
+    using OnDocument = std::function<void(ScriptDocument &)>;
+
+    virtual ~Stage() = default;
+    // Null on the document alone.
+    virtual TForm_Velbrook *window() = 0;
+    virtual ScriptDocument &document() = 0;
+    // Runs the handler as the window runs one: one step to undo, in one bulk
+    // change of the tree, the views shown after it.
+    virtual void run(const std::function<void()> &handler) = 0;
+    // Seconds of the command: what the window does for it, or what its
+    // handler asks of the document.
+    virtual double timed(const OnWindow &onWindow, const OnDocument &onDocument) = 0;
+    virtual void focusTree() {}
+
+    ScriptTree &tree() { return document().tree(); }
+    void select(TreeNode *node)
+    {
+        run([&] { document().editor().selectOnly(node); });
+    }
+};
+
+Stage::OnWindow trigger(const char *action)
+{
+    return [action](TForm_Velbrook &form) { form.action(QLatin1String(action))->trigger(); };
+}
+
+// A window with the tree focused, ready for one timed command.
+class Window : public Stage
+{
+public:
     TForm_Velbrook form;
 
     Window()
@@ -118,25 +163,50 @@ struct Window
         form.activateWindow();
         QApplication::processEvents();
     }
-    ScriptTree &tree() { return form.tree(); }
-    void build(const std::function<void()> &fill)
+    TForm_Velbrook *window() override { return &form; }
+    ScriptDocument &document() override { return form.document(); }
+    void run(const std::function<void()> &handler) override
     {
-        form.runHandler(fill);
+        form.runHandler(handler);
         QApplication::processEvents();
     }
-    void select(TreeNode *node)
+    double timed(const OnWindow &onWindow, const OnDocument &) override
     {
-        form.runHandler([&] { form.editor().selectOnly(node); });
-        QApplication::processEvents();
+        return timedInWindow([&] { onWindow(form); });
     }
-    void focusTree()
+    void focusTree() override
     {
         form.TreeView1->setFocus();
         QApplication::processEvents();
         if (!form.TreeView1->hasFocus())
             qFatal("the tree takes no focus");
     }
-    void trigger(const char *action) { form.action(QLatin1String(action))->trigger(); }
+    void trigger(const char *action) { ::trigger(action)(form); }
+};
+
+// The document as the window starts it, with nobody at it.
+class Document : public Stage
+{
+public:
+    Document() { GridLayouts::applyStepLayout(m_document.grid()); }
+    TForm_Velbrook *window() override { return nullptr; }
+    ScriptDocument &document() override { return m_document; }
+    void run(const std::function<void()> &handler) override
+    {
+        ScriptTree::BulkChange bulk(m_document.tree());
+        m_document.runCommand(handler);
+    }
+    double timed(const OnWindow &, const OnDocument &onDocument) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        run([&] { onDocument(m_document); });
+        return timer.nsecsElapsed() / 1e9;
+    }
+
+private:
+    SilentPrompts m_prompts;
+    ScriptDocument m_document{m_prompts};
 };
 
 QString infText(Shape shape, int n)
@@ -169,18 +239,16 @@ QString pasteText(Shape shape, int n)
     return withSubItems(items().group, groupTexts);
 }
 
-using Command = std::function<double(Shape, int)>;
-
 // Builds the shape and selects the first node of the run that a Shift-click
 // on the returned node selects: the steps of the group, or the top-level groups.
-TreeNode *runEnd(Window &w, Shape shape, int n)
+TreeNode *runEnd(Stage &stage, Shape shape, int n)
 {
     QList<TreeNode *> groups;
-    w.build([&] { groups = fillShape(w.tree(), nullptr, shape, n); });
+    stage.run([&] { groups = fillShape(stage.tree(), nullptr, shape, n); });
     QList<TreeNode *> run = groups;
     if (shape == Shape::OneGroup)
         run = {groups.first()->child(0), groups.first()->child(groups.first()->childCount() - 1)};
-    w.select(run.first());
+    stage.select(run.first());
     return run.last();
 }
 
@@ -205,10 +273,10 @@ double multiDelete(Shape shape, int n)
 }
 
 // The shape under one top-level group, which the command then takes.
-TreeNode *wrapped(Window &w, Shape shape, int n, TreeNode *parent = nullptr)
+TreeNode *wrapped(Stage &stage, Shape shape, int n, TreeNode *parent = nullptr)
 {
-    TreeNode *root = addNode(w.tree(), parent, true, QStringLiteral("root"));
-    fillShape(w.tree(), root, shape, n);
+    TreeNode *root = addNode(stage.tree(), parent, true, QStringLiteral("root"));
+    fillShape(stage.tree(), root, shape, n);
     return root;
 }
 
@@ -217,7 +285,7 @@ TreeNode *wrapped(Window &w, Shape shape, int n, TreeNode *parent = nullptr)
 std::pair<TreeNode *, TreeNode *> groupThenWrapped(Window &w, Shape shape, int n)
 {
     std::pair<TreeNode *, TreeNode *> made;
-    w.build([&] {
+    w.run([&] {
         made.first = addNode(w.tree(), nullptr, true, QStringLiteral("first"));
         made.second = wrapped(w, shape, n);
     });
@@ -236,7 +304,7 @@ double deleteSubtree(Shape shape, int n)
 double clear(Shape shape, int n)
 {
     Window w;
-    w.build([&] { fillShape(w.tree(), nullptr, shape, n); });
+    w.run([&] { fillShape(w.tree(), nullptr, shape, n); });
     w.select(w.tree().topLevel(0));
     return timedInWindow([&] { w.trigger("Action_TreeView_Clear"); });
 }
@@ -258,7 +326,7 @@ double outdent(Shape shape, int n)
 {
     Window w;
     TreeNode *root = nullptr;
-    w.build([&] { root = wrapped(w, shape, n, addNode(w.tree(), nullptr, true, QStringLiteral("parent"))); });
+    w.run([&] { root = wrapped(w, shape, n, addNode(w.tree(), nullptr, true, QStringLiteral("parent"))); });
     w.select(root);
     return timedInWindow([&] { w.trigger("Action_Outdent"); });
 }
@@ -276,81 +344,138 @@ double drop(Shape shape, int n)
     return seconds;
 }
 
-double conversion(Shape shape, int n)
+// The commands below run on both stages. The window's handler reads the
+// pane's text and hands the document its CR LF form.
+double conversion(Stage &stage, Shape shape, int n)
 {
-    Window w;
-    w.form.Memo_temp_area->setPlainText(infText(shape, n));
-    QApplication::processEvents();
-    return timedInWindow([&] { w.trigger("Action_process_inf"); });
+    const QString text = infText(shape, n);
+    if (TForm_Velbrook *form = stage.window()) {
+        form->Memo_temp_area->setPlainText(text);
+        QApplication::processEvents();
+    }
+    return stage.timed(trigger("Action_process_inf"), [&](ScriptDocument &document) {
+        const CrLfPaneText pane = toCrLfPaneText(text, 0, text.size());
+        document.convertInf(pane.text, pane.selectionStart, pane.selectionLength, BuildReadStep);
+    });
 }
 
-// The copied group: the group of N steps, or the top group over the shape.
-TreeNode *copiedGroup(Window &w, Shape shape, int n)
+// Ctrl+C on the copied group: the group of N steps, or the top group over the shape.
+double copy(Stage &stage, Shape shape, int n)
 {
     TreeNode *group = nullptr;
-    w.build([&] { group = shape == Shape::OneGroup ? fillShape(w.tree(), nullptr, shape, n).first() : wrapped(w, shape, n); });
-    w.select(group);
-    w.focusTree();
-    return group;
+    stage.run([&] {
+        group = shape == Shape::OneGroup ? fillShape(stage.tree(), nullptr, shape, n).first() : wrapped(stage, shape, n);
+    });
+    stage.select(group);
+    stage.focusTree();
+    return stage.timed(trigger("Action_copy_node"), [](ScriptDocument &document) { document.copySelected(); });
 }
 
-double copy(Shape shape, int n)
+double paste(Stage &stage, Shape shape, int n)
 {
-    return action("Action_copy_node", [&](Window &w) { copiedGroup(w, shape, n); });
-}
-
-double paste(Shape shape, int n)
-{
-    Window w;
-    QApplication::clipboard()->setText(pasteText(shape, n));
-    w.focusTree();
-    return timedInWindow([&] { w.trigger("Action_paste_form_testScrip"); });
+    const QString text = pasteText(shape, n);
+    QApplication::clipboard()->setText(text);
+    stage.focusTree();
+    return stage.timed(trigger("Action_paste_form_testScrip"), [&](ScriptDocument &document) { document.paste(text); });
 }
 
 // Ctrl+Enter's fill of a typed Description over the run a Shift-click selects.
-double fill(Shape shape, int n)
+double fill(Stage &stage, Shape shape, int n)
 {
-    Window w;
-    shiftClickOn(w, runEnd(w, shape, n));
-    QApplication::processEvents();
-    w.form.grid().setField(FieldRow::Description, QStringLiteral("filled"));
-    w.form.grid().setDirty();
-    return timedInWindow([&] {
-        w.form.runHandler([&] { w.form.fillCellIntoSelection(PropertyGrid::ValueColumn, FieldRow::Description); });
-    });
+    TreeNode *end = runEnd(stage, shape, n);
+    stage.run([&] { stage.document().editor().clickSelect(end, false, true); });
+    stage.document().grid().setField(FieldRow::Description, QStringLiteral("filled"));
+    stage.document().grid().setDirty();
+    const int column = PropertyGrid::ValueColumn;
+    const int row = FieldRow::Description;
+    return stage.timed([&](TForm_Velbrook &form) { form.runHandler([&] { form.fillCellIntoSelection(column, row); }); },
+                       [&](ScriptDocument &document) { CellFill::fillSelection(document.editor(), column, row); });
 }
 
 // One keystroke in the find box over the conversion of N key lines: the
 // first, which reads every item, or one more letter of "item_1" once the
-// items were read, with or without the filter.
+// items were read, with or without the filter. On the document, what the
+// box's handler asks of the search and the editor: the first match from the
+// selected node, gone to as a click goes, then the count the bar shows and
+// the rows a filter hides.
 enum class Keystroke { First, Next, NextFiltered };
 
-double findKeystroke(Shape shape, int n, Keystroke keystroke)
+double findKeystroke(Stage &stage, Shape shape, int n, Keystroke keystroke)
 {
-    Window w;
-    w.form.Memo_temp_area->setPlainText(infText(shape, n));
-    QApplication::processEvents();
-    w.trigger("Action_process_inf");
-    QApplication::processEvents();
-    w.form.Panel_find->open();
-    w.form.Panel_find->CheckBox_find_filter->setChecked(keystroke == Keystroke::NextFiltered);
-    QLineEdit *edit = w.form.Panel_find->Edit_find;
-    if (keystroke != Keystroke::First) {
-        edit->insert(QStringLiteral("item_1"));
-        QApplication::processEvents();
+    conversion(stage, shape, n);
+    const bool filtering = keystroke == Keystroke::NextFiltered;
+    if (TForm_Velbrook *form = stage.window()) {
+        form->Panel_find->open();
+        form->Panel_find->CheckBox_find_filter->setChecked(filtering);
     }
-    return timedInWindow([&] { edit->insert(keystroke == Keystroke::First ? QStringLiteral("i") : QStringLiteral("2")); });
+    TreeSearch search(stage.tree());
+    QString typed;
+    const auto type = [&](const QString &keys) {
+        return stage.timed([&](TForm_Velbrook &form) { form.Panel_find->Edit_find->insert(keys); },
+                           [&](ScriptDocument &document) {
+                               ScriptTree &tree = document.tree();
+                               search.setText(typed += keys);
+                               if (TreeNode *match = search.firstFrom(tree.selected())) {
+                                   tree.reveal(match);
+                                   document.editor().clickSelect(match, false, false);
+                               }
+                               search.matchNumber(tree.selected());
+                               search.matchCount();
+                               if (filtering)
+                                   search.filteredOut(tree.selected());
+                           });
+    };
+    if (keystroke != Keystroke::First)
+        type(QStringLiteral("item_1"));
+    return type(keystroke == Keystroke::First ? QStringLiteral("i") : QStringLiteral("2"));
+}
+
+// A command through the window and, where it has one, on the document alone.
+struct Command
+{
+    std::function<double(Shape, int)> window;
+    std::function<double(Shape, int)> document;
+};
+
+Command windowOnly(double (*command)(Shape, int))
+{
+    return {command, {}};
+}
+
+Command onBoth(const std::function<double(Stage &, Shape, int)> &command)
+{
+    return {[command](Shape shape, int n) {
+                Window w;
+                return command(w, shape, n);
+            },
+            [command](Shape shape, int n) {
+                Document d;
+                return command(d, shape, n);
+            }};
+}
+
+Command findCommand(Keystroke keystroke)
+{
+    return onBoth([keystroke](Stage &stage, Shape shape, int n) { return findKeystroke(stage, shape, n, keystroke); });
 }
 
 const std::map<QString, Command> &commands()
 {
     static const std::map<QString, Command> all = {
-        {"shift", shiftClick}, {"multidelete", multiDelete}, {"delete", deleteSubtree}, {"clear", clear},
-        {"indent", indent},    {"outdent", outdent},         {"drop", drop},            {"convert", conversion},
-        {"copy", copy},        {"paste", paste},             {"fill", fill},
-        {"findfirst", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::First); }},
-        {"find", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::Next); }},
-        {"filter", [](Shape shape, int n) { return findKeystroke(shape, n, Keystroke::NextFiltered); }},
+        {"shift", windowOnly(shiftClick)},
+        {"multidelete", windowOnly(multiDelete)},
+        {"delete", windowOnly(deleteSubtree)},
+        {"clear", windowOnly(clear)},
+        {"indent", windowOnly(indent)},
+        {"outdent", windowOnly(outdent)},
+        {"drop", windowOnly(drop)},
+        {"convert", onBoth(conversion)},
+        {"copy", onBoth(copy)},
+        {"paste", onBoth(paste)},
+        {"fill", onBoth(fill)},
+        {"findfirst", findCommand(Keystroke::First)},
+        {"find", findCommand(Keystroke::Next)},
+        {"filter", findCommand(Keystroke::NextFiltered)},
     };
     return all;
 }
@@ -371,25 +496,46 @@ struct Line
     double timeN = 0;
     double time2N = std::numeric_limits<double>::infinity(); // stays so above the cap
     double reference = std::numeric_limits<double>::infinity();
+    // On the document alone; none for a command that runs only in the window.
+    double documentN = std::numeric_limits<double>::quiet_NaN();
+    double documentReference = std::numeric_limits<double>::quiet_NaN();
 };
+
+double best(int runs, const std::function<double(Shape, int)> &command, Shape shape, int n)
+{
+    double fastest = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < runs; ++i)
+        fastest = qMin(fastest, command(shape, n));
+    return fastest;
+}
 
 // The best runs of the command at N, then of the conversion of N key lines
 // in sections of 100 right after them (the machine's speed drifts), then of
-// the command at 2N. Runs of one kind follow one another: a run after one of
+// the command at 2N; then the same command and conversion at N on the
+// document alone. Runs of one kind follow one another: a run after one of
 // the same size finds its memory pages already taken, where a smaller run in
 // between would have let the allocator give them back.
 Line measure(const Command &command, Shape shape, int n, double cap)
 {
+    const Command &conversions = commands().at(QStringLiteral("convert"));
     Line line;
-    line.timeN = command(shape, n);
+    line.timeN = command.window(shape, n);
     const int runs = runsFor(line.timeN);
-    for (int i = 1; i < runs; ++i)
-        line.timeN = qMin(line.timeN, command(shape, n));
-    for (int i = 0; i < runs; ++i)
-        line.reference = qMin(line.reference, conversion(Shape::Hundreds, n));
-    for (int i = 0; i < runs && line.timeN <= cap; ++i)
-        line.time2N = qMin(line.time2N, command(shape, 2 * n));
+    line.timeN = qMin(line.timeN, best(runs - 1, command.window, shape, n));
+    line.reference = best(runs, conversions.window, Shape::Hundreds, n);
+    if (line.timeN <= cap)
+        line.time2N = best(runs, command.window, shape, 2 * n);
+    if (command.document) {
+        line.documentN = best(runs, command.document, shape, n);
+        line.documentReference = best(runs, conversions.document, Shape::Hundreds, n);
+    }
     return line;
+}
+
+// The figure, or "-" where there is none.
+QString figure(double value, int decimals)
+{
+    return std::isfinite(value) ? QString::number(value, 'f', decimals) : QStringLiteral("-");
 }
 
 // Undo and redo of a command through the window, each as a ratio to the
@@ -465,19 +611,20 @@ int main(int argc, char *argv[])
     if (chosen.isEmpty())
         chosen = Order;
 
-    std::printf("%-12s %-20s %7s %10s %10s %6s %9s\n", "command", "shape", "N", "time(N) s", "time(2N) s", "2N/N",
-                "/convert");
+    std::printf("%-12s %-20s %7s %10s %10s %6s %9s %10s %9s %8s\n", "command", "shape", "N", "time(N) s", "time(2N) s",
+                "2N/N", "/convert", "document s", "/convert", "win/doc");
     for (const QString &name : chosen) {
         for (Shape shape : {Shape::OneGroup, Shape::Hundreds, Shape::Singles}) {
             for (int n : sizes) {
                 const Line line = measure(commands().at(name), shape, n, cap);
-                const bool doubled = line.time2N < std::numeric_limits<double>::infinity();
-                std::printf("%-12s %-20s %7d %10.4f %10s %6s %9.3f\n", qPrintable(name), ShapeNames[int(shape)], n,
-                            line.timeN, doubled ? qPrintable(QString::number(line.time2N, 'f', 4)) : "-",
-                            doubled ? qPrintable(QString::number(line.time2N / line.timeN, 'f', 2)) : "-",
-                            line.timeN / line.reference);
+                std::printf("%-12s %-20s %7d %10.4f %10s %6s %9.3f %10s %9s %8s\n", qPrintable(name),
+                            ShapeNames[int(shape)], n, line.timeN, qPrintable(figure(line.time2N, 4)),
+                            qPrintable(figure(line.time2N / line.timeN, 2)), line.timeN / line.reference,
+                            qPrintable(figure(line.documentN, 4)),
+                            qPrintable(figure(line.documentN / line.documentReference, 3)),
+                            qPrintable(figure(line.timeN / line.documentN, 2)));
                 std::fflush(stdout);
-                if (!doubled)
+                if (line.time2N == std::numeric_limits<double>::infinity())
                     break;
             }
         }

@@ -1,6 +1,7 @@
 #include "document/ScriptDocument.h"
 
 #include "base/AppError.h"
+#include "base/LargePages.h"
 #include "inf/InfScanner.h"
 #include "items/GridLayouts.h"
 #include "tree/ClipboardPaste.h"
@@ -57,6 +58,10 @@ void ScriptDocument::convertInf(const QString &crLfText, qsizetype selectionStar
 std::optional<QString> ScriptDocument::copySelected()
 {
     QString text;
+    // Room for the whole text at once: grown piece by piece, a long text
+    // would be copied over and over.
+    text.reserve(ClipboardCopy::lengthBound(m_tree, m_tree.selected()));
+    adviseLargePages(text.constData(), text.capacity() * qsizetype(sizeof(QChar)));
     if (!copySelected([&text](QStringView piece) { text += piece; }))
         return std::nullopt;
     return text;

@@ -212,6 +212,15 @@ void parameterPass(PropertyGrid &grid, const ItemReader::Node &parameter)
 
 } // namespace
 
+std::optional<ItemKind> layoutKindOf(const QString &itemType)
+{
+    for (const ItemKind kind : {ItemKind::Group, ItemKind::Step, ItemKind::Type3}) {
+        if (containsPart(itemType, itemTypeCode(kind)))
+            return kind;
+    }
+    return std::nullopt;
+}
+
 bool load(PropertyGrid &grid, const QString &xml, const std::function<void(ItemKind, const ItemCodes &)> &retype)
 {
     if (xml.isEmpty())
@@ -228,12 +237,8 @@ bool load(PropertyGrid &grid, const ItemReader::Node &root, const std::function<
     // Clear first, so no value of the previously shown item leaks into this one.
     const ItemCodes codes{root.find(ItemTypeName).text(), root.find(SkipName).textOnly()};
     GridLayouts::clearValueCells(grid);
-    if (containsPart(codes.itemType, itemTypeCode(ItemKind::Group)))
-        retype(ItemKind::Group, codes);
-    else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Step)))
-        retype(ItemKind::Step, codes);
-    else if (containsPart(codes.itemType, itemTypeCode(ItemKind::Type3)))
-        retype(ItemKind::Type3, codes);
+    if (const std::optional<ItemKind> kind = layoutKindOf(codes.itemType))
+        retype(*kind, codes);
 
     const FieldLabels labels = fieldLabels(grid);
     for (ItemReader::Node child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {

@@ -35,6 +35,10 @@ struct ItemCodes
     std::optional<QString> skip;
 };
 
+// The kind a load lays the grid out for, by the substring test on the
+// ItemType text: the first of the codes it holds; nullopt for none, which
+// leaves the grid laid out as it was.
+std::optional<ItemKind> layoutKindOf(const QString &itemType);
 // The load of item XML into the grid. The kind found by the substring test is
 // handed to retype, which lays the grid out for it. Parse and text errors throw
 // AppError. Returns false when the text holds nothing to load.

@@ -245,6 +245,14 @@ void StoredItem::forEachRun(const TakeRun &take) const
     keep(qsizetype(reference.starts.size()) - piece);
 }
 
+qsizetype StoredItem::lengthBound() const
+{
+    if (!m_reference)
+        return 0;
+    // A character takes at least as many bytes in UTF-8 as code units in UTF-16.
+    return m_reference->utf16 ? m_reference->text.size() / qsizetype(sizeof(QChar)) : utf8Bound();
+}
+
 qsizetype StoredItem::utf8Bound() const
 {
     return m_reference->text.size() + m_delta.size();

@@ -24,6 +24,8 @@ public:
     // The same text in UTF-8, without a detour through UTF-16 where it is kept so.
     QByteArray toUtf8() const;
     bool isEmpty() const { return !m_reference; }
+    // At least the length of the text toString() gives.
+    qsizetype lengthBound() const;
     // Bytes this text holds apart from a reference it shares.
     qsizetype ownBytes() const;
     // True when both hold those bytes in one buffer, as copies of one text do.

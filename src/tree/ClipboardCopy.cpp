@@ -1,5 +1,6 @@
 #include "tree/ClipboardCopy.h"
 
+#include "base/AppError.h"
 #include "base/Progress.h"
 #include "items/ItemReader.h"
 #include "items/PropertyGrid.h"
@@ -44,6 +45,94 @@ AroundSubItem aroundSubItem(const ItemReader &item, bool wholeDocument)
     return {std::move(text), rootEnd - 1, rootEnd - 1};
 }
 
+// The item's text as the copy hands it over: around its SubItem for a node
+// with children, its root element alone for any other.
+AroundSubItem walkedText(const ItemReader &item, bool holdsSubItem)
+{
+    if (holdsSubItem)
+        return aroundSubItem(item, false);
+    QString text = item.root().toText();
+    const qsizetype size = text.size();
+    return {std::move(text), size, size};
+}
+
+// Nodes read at once on every core: their texts are held until handed over.
+constexpr size_t Batch = 4096;
+
+// A walked node as read off the main thread.
+struct TakenItem
+{
+    AroundSubItem text; // null for a node without an item, or one that does not read
+    std::optional<ScriptEditor::LoadLook> look;
+};
+
+TakenItem takenItem(const TreeNode &node)
+{
+    TakenItem taken;
+    const StoredItem &xml = node.payload.XML_insdie;
+    if (xml.isEmpty())
+        return taken;
+    try {
+        const ItemReader item = ItemReader::parse(xml.toString());
+        taken.text = walkedText(item, node.hasChildren());
+        taken.look = ScriptEditor::lookOf(node, item.root());
+    } catch (const AppError &) {
+        // Read again at its turn, by the load that reports it.
+    }
+    return taken;
+}
+
+// The walk's selection change, node by node, but for the loads into the
+// grid that nothing shows: a node whose load's look is known only shows its
+// picture, and its load is put off until the grid must show it, when the
+// walk ends or a node's load can only run over the grid.
+class WalkedLoads
+{
+public:
+    explicit WalkedLoads(ScriptEditor &editor) : m_editor(editor) {}
+
+    void take(TreeNode *node, const std::optional<ScriptEditor::LoadLook> &look)
+    {
+        // Selecting a node without an item loads nothing.
+        if (node->payload.XML_insdie.isEmpty())
+            return;
+        if (!look) {
+            catchUp();
+            m_editor.selectOnly(node);
+            return;
+        }
+        m_editor.showPicture(node, look->picture);
+        m_laidOut = node;
+        if (look->kind == ItemKind::Step)
+            m_lastStep = node;
+    }
+
+    // The grid as the whole walk leaves it, and the last node selected.
+    void finish(TreeNode *last)
+    {
+        catchUp();
+        m_editor.selectOnly(last);
+    }
+
+private:
+    // The loads put off that the grid still shows. The last one lays the
+    // grid out anew but for the parameter header row, which only a step's
+    // layout sets and no other clears.
+    void catchUp()
+    {
+        if (!m_laidOut)
+            return;
+        if (m_lastStep && m_lastStep != m_laidOut)
+            m_editor.selectOnly(m_lastStep);
+        m_editor.selectOnly(m_laidOut);
+        m_laidOut = m_lastStep = nullptr;
+    }
+
+    ScriptEditor &m_editor;
+    TreeNode *m_laidOut = nullptr; // the last node whose load is put off
+    TreeNode *m_lastStep = nullptr; // the last of those laid out as a step
+};
+
 } // namespace
 
 void ClipboardCopy::handOverRaw(const Sink &sink, QStringView piece)
@@ -59,6 +148,19 @@ void ClipboardCopy::handOverRaw(const Sink &sink, QStringView piece)
     }
     if (from < piece.size())
         sink(piece.sliced(from));
+}
+
+qsizetype ClipboardCopy::lengthBound(const ScriptTree &tree, const TreeNode *node)
+{
+    if (!node)
+        return 0;
+    // Each item's own text, and the SubItem its children go in.
+    const qsizetype subItemTags = qsizetype(sizeof("<SubItem></SubItem>"));
+    qsizetype bound = 0;
+    const TreeNode *const end = tree.nextOutside(node);
+    for (const TreeNode *at = node; at != end; at = tree.next(at))
+        bound += at->payload.XML_insdie.lengthBound() + subItemTags;
+    return bound;
 }
 
 bool ClipboardCopy::copySelected(const Sink &sink)
@@ -94,8 +196,7 @@ void ClipboardCopy::copySubtree(const ItemReader &groupItem, TreeNode *group, co
         bool holdsItems;
     };
     std::vector<Open> open;
-    const auto openSubItem = [&](const TreeNode *node, const ItemReader &item, bool wholeDocument) {
-        const AroundSubItem around = aroundSubItem(item, wholeDocument);
+    const auto openSubItem = [&](const TreeNode *node, const AroundSubItem &around) {
         handOver(around.head());
         handOver(u"<SubItem");
         open.push_back({node, open.size(), around.tail().toString(), false});
@@ -117,32 +218,47 @@ void ClipboardCopy::copySubtree(const ItemReader &groupItem, TreeNode *group, co
 
     ScriptTree &tree = m_editor.tree();
     const TreeNode *const end = tree.nextOutside(group);
-    qint64 total = 0;
-    for (const TreeNode *node = tree.next(group); node != end; node = tree.next(node))
-        ++total;
-    openSubItem(group, groupItem, true);
-    qint64 taken = 0;
-    for (TreeNode *node = tree.next(group); node != end; node = tree.next(node)) {
-        while (open.back().node != node->parent())
-            closeLast();
-        m_editor.selectOnly(node);
-        const StoredItem &xml = node->payload.XML_insdie;
-        if (xml.isEmpty()) {
-            // A node never written holds no item: its children's items go
-            // where its own would have gone.
-            if (node->hasChildren())
-                open.push_back({node, open.back().holder, QString(), false});
-        } else {
-            // The selection change has just read it.
-            const std::shared_ptr<const ItemReader> item = m_editor.parsedItem(xml);
-            beginItem();
-            if (node->hasChildren())
-                openSubItem(node, *item, false);
-            else
-                handOver(item->root().toText());
+    std::vector<TreeNode *> walked;
+    for (TreeNode *node = tree.next(group); node != end; node = tree.next(node))
+        walked.push_back(node);
+    // The walk's first selection change commits pending edits into the group.
+    m_editor.TreeView1Changing();
+    WalkedLoads loads(m_editor);
+    openSubItem(group, aroundSubItem(groupItem, true));
+    std::vector<TakenItem> taken;
+    for (size_t batchBegin = 0; batchBegin < walked.size(); batchBegin += Batch) {
+        const size_t batchSize = qMin(Batch, walked.size() - batchBegin);
+        taken.assign(batchSize, TakenItem());
+        m_editor.runInParallel(qsizetype(batchSize), [&](qsizetype from, qsizetype to) {
+            for (qsizetype at = from; at < to; ++at)
+                taken[size_t(at)] = takenItem(*walked[batchBegin + size_t(at)]);
+        });
+        for (size_t at = 0; at < batchSize; ++at) {
+            TreeNode *node = walked[batchBegin + at];
+            while (open.back().node != node->parent())
+                closeLast();
+            TakenItem &item = taken[at];
+            loads.take(node, item.look);
+            const StoredItem &xml = node->payload.XML_insdie;
+            // Read here when it did not read there: the load has just reported why.
+            if (item.text.text.isNull() && !xml.isEmpty())
+                item.text = walkedText(*m_editor.parsedItem(xml), node->hasChildren());
+            if (xml.isEmpty()) {
+                // A node never written holds no item: its children's items go
+                // where its own would have gone.
+                if (node->hasChildren())
+                    open.push_back({node, open.back().holder, QString(), false});
+            } else {
+                beginItem();
+                if (node->hasChildren())
+                    openSubItem(node, item.text);
+                else
+                    handOver(item.text.head());
+            }
+            m_progress.advance(qint64(batchBegin + at + 1), qint64(walked.size()));
         }
-        m_progress.advance(++taken, total);
     }
+    loads.finish(walked.back());
     while (!open.empty())
         closeLast();
 }

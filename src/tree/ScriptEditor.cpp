@@ -1,5 +1,6 @@
 #include "tree/ScriptEditor.h"
 
+#include "base/AppError.h"
 #include "base/InParallel.h"
 #include "items/GridLayouts.h"
 #include "items/PropertyGrid.h"
@@ -146,9 +147,10 @@ void ScriptEditor::loadItem(const LoadOptions &options, std::optional<int> *pict
         parsed = parsedItem(xml);
         root = parsed->root();
     }
+    std::optional<TreeNode::KnownPicture> known;
     GridCodec::load(m_grid, root, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
         if (codes.skip && options.stored)
-            node->knownPicture = {xml, nodePicture(codes.itemType, *codes.skip)};
+            known = TreeNode::KnownPicture{xml, nodePicture(codes.itemType, *codes.skip)};
         // The grid's own type changes, in their order: the type cell, the
         // picture (whose errors come before the layout), the layout.
         m_grid.setField(FieldRow::ItemType, itemTypeCode(kind));
@@ -156,6 +158,31 @@ void ScriptEditor::loadItem(const LoadOptions &options, std::optional<int> *pict
             *picture = pictureOf(root, codes);
         GridLayouts::applyKindLayout(m_grid, kind);
     });
+    // Only an item that loads whole is known: lookOf relies on it.
+    if (known)
+        node->knownPicture = std::move(*known);
+}
+
+std::optional<ScriptEditor::LoadLook> ScriptEditor::lookOf(const TreeNode &node, const ItemReader::Node &root)
+{
+    // A load of nothing changes nothing, and leaves no layout to follow.
+    if (root.firstChild().isNull())
+        return std::nullopt;
+    try {
+        if (!node.payload.XML_insdie.isEmpty() && node.payload.XML_insdie == node.knownPicture.itemXml) {
+            const std::optional<ItemKind> kind = GridCodec::layoutKindOf(root.find(u"ItemType").text());
+            return kind ? std::optional<LoadLook>({*kind, node.knownPicture.picture}) : std::nullopt;
+        }
+        PropertyGrid grid;
+        std::optional<LoadLook> look;
+        GridCodec::load(grid, root, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
+            look = LoadLook{kind, pictureOf(root, codes)};
+            GridLayouts::applyKindLayout(grid, kind);
+        });
+        return look;
+    } catch (const AppError &) {
+        return std::nullopt;
+    }
 }
 
 std::optional<int> ScriptEditor::pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes)

@@ -76,10 +76,22 @@ public:
     // stays exactly as it is, picture included, and a node without item
     // empties the grid's values, so no text of another node lingers to be written.
     void reload();
-    // Non-empty item XML read, the last text's tree remembered: the copy's
-    // walk loads every node it selects and then takes the same item. Shared,
-    // so a holder keeps it even when a later read replaces it.
+    // Non-empty item XML read, the last text's tree remembered: the load
+    // and a copy that takes the item it loaded read it once. Shared, so a
+    // holder keeps it even when a later read replaces it.
     std::shared_ptr<const ItemReader> parsedItem(const StoredItem &xml);
+
+    // What the load of the node's item, given read, shows wherever the grid
+    // stood: the kind whose layout it lays over the whole grid, and the
+    // picture. Nullopt when only the load over the window's grid can tell:
+    // the item does not load, keeps the layout shown, or holds nothing to
+    // load. Changes nothing, so it runs on any thread.
+    struct LoadLook
+    {
+        ItemKind kind;
+        std::optional<int> picture;
+    };
+    static std::optional<LoadLook> lookOf(const TreeNode &node, const ItemReader::Node &root);
 
     void addGroup();
     void addChildGroup();

@@ -31,8 +31,8 @@ public:
     int selectedImageIndex = 0;
     bool expanded = false;
     XML_0 payload;
-    // The picture of the item XML that this program last wrote or loaded, so
-    // the icon refresh need not parse the same text again.
+    // The picture of the item XML that this program last wrote or loaded
+    // whole, so the icon refresh need not parse the same text again.
     struct KnownPicture
     {
         StoredItem itemXml;

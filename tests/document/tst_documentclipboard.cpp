@@ -100,6 +100,30 @@ QStringList nodesOf(const ScriptTree &tree)
     return nodes;
 }
 
+// The item text of a node with children, its children's items in a SubItem.
+QString withSubItem(const QString &item, const QString &items)
+{
+    return item.chopped(int(qstrlen("</Item>"))) + subItem({items}) + "</Item>";
+}
+
+// The items the children give, as selecting each node in turn and taking
+// its item gives them: a node without an item gives its children's.
+QString childItems(const TreeNode *node)
+{
+    QString items;
+    for (int row = 0; row < node->childCount(); ++row) {
+        const TreeNode *child = node->child(row);
+        const QString xml = child->payload.XML_insdie.toString();
+        if (xml.isEmpty())
+            items += childItems(child);
+        else if (child->hasChildren())
+            items += withSubItem(xml, childItems(child));
+        else
+            items += xml;
+    }
+    return items;
+}
+
 // The paste of the text as the walk once added its items, each through
 // InsertPastedItem as the walk reached it.
 void pasteItemByItem(ClipboardPaste &paste, qint8 &flag, const ItemReader::Node &element)
@@ -137,13 +161,6 @@ QString writtenItem(ItemKind kind, const QString &name)
     return GridCodec::write(grid).xml.replace("&amp;", "&");
 }
 
-// The item with a SubItem of the items after its own elements.
-QString withSubItem(QString item, const QStringList &items)
-{
-    item.chop(int(qstrlen("</Item>")));
-    return item + subItem(items) + "</Item>";
-}
-
 // Items of every form the paste meets, nested, some hundreds of them; the
 // odd one at the given position, when there is one.
 QString manyForms(const QString &odd = QString(), int oddAt = -1)
@@ -155,7 +172,7 @@ QString manyForms(const QString &odd = QString(), int oddAt = -1)
         switch (i % 10) {
         case 0: // a written group of written steps
             items << withSubItem(writtenItem(ItemKind::Group, "group " + n),
-                                 {written, writtenItem(ItemKind::Step, "next " + n)});
+                                 written + writtenItem(ItemKind::Step, "next " + n));
             break;
         case 1: // hand-edited: a skipped step, a slot, a field the layout lacks
             items << step("hand " + n, "<Skip>2</Skip><Parameter><i3><Content>c & d</Content></i3><i1>"
@@ -232,6 +249,8 @@ private slots:
     void copyAndPasteGiveBackTheTree();
     void copyTakesGroupTextBeforeCommittingEdits();
     void copyStopsAtUnreadableItem();
+    void copyLeavesWhatSelectingEachNodeLeaves_data();
+    void copyLeavesWhatSelectingEachNodeLeaves();
 };
 
 void TestDocumentClipboard::pasteShapes_data()
@@ -696,6 +715,106 @@ void TestDocumentClipboard::copyStopsAtUnreadableItem()
 
     QVERIFY_THROWS_EXCEPTION(AppError, editing.document.copySelected());
     QCOMPARE(editing.tree.selected(), broken);
+}
+
+void TestDocumentClipboard::copyLeavesWhatSelectingEachNodeLeaves_data()
+{
+    QTest::addColumn<QStringList>("ending");
+    QTest::addColumn<bool>("pendingEdits");
+    QTest::addColumn<bool>("neverLaidOutAsStep");
+
+    const QString noKind = item("7", "K");
+    QTest::newRow("ends on a step") << QStringList{" " + step("Z")} << true << false;
+    QTest::newRow("ends on a group after steps, none shown before")
+        << QStringList{" " + group("Z")} << false << true;
+    QTest::newRow("ends on an item of no kind") << QStringList{" " + noKind} << true << true;
+    QTest::newRow("ends on a node without an item") << QStringList{" "} << true << false;
+    QTest::newRow("stops at an item that does not read") << QStringList{" <Item><Text>", " " + step("Z")} << true
+                                                          << false;
+    QTest::newRow("stops at a load that fails part-way")
+        << QStringList{" s:" + item("2", "F").replace("<Text>F</Text>", "<Text><b/></Text>"), " " + step("Z")}
+        << true << true;
+}
+
+void TestDocumentClipboard::copyLeavesWhatSelectingEachNodeLeaves()
+{
+    QFETCH(QStringList, ending);
+    QFETCH(bool, pendingEdits);
+    QFETCH(bool, neverLaidOutAsStep);
+    // Items of every form: written through the grid ("w:"), shown before
+    // ("s:"), as hand-edited, skipped, of no kind, empty, and nodes without
+    // an item.
+    const QStringList outline = QStringList{group("G"),
+                                            " " + item("7", "K"),
+                                            " <Item/>",
+                                            " w:" + step("A"),
+                                            " s:" + step("B"),
+                                            " ",
+                                            "  w:" + step("C"),
+                                            " " + group("H", "<Skip>0</Skip>"),
+                                            "  " + step("D", "<Skip>0</Skip>"),
+                                            " w:" + group("E"),
+                                            " " + step("F")}
+                              + ending;
+    // Two documents alike: one copies, the other selects each node in turn.
+    const auto prepare = [&](Editing &editing) {
+        editing.addOutline(outline, [&](TreeNode *node, const QString &rest) {
+            if (!rest.startsWith("w:") && !rest.startsWith("s:"))
+                return;
+            node->payload.XML_insdie = rest.mid(2);
+            try {
+                editing.editor.selectOnly(node);
+            } catch (const AppError &) {
+                // Shown as far as it loads.
+            }
+            if (rest.startsWith("w:"))
+                editing.editor.writeGridToNode();
+        });
+        for (TreeNode *node : TreeWalk::nodes(editing.tree))
+            node->imageIndex = node->selectedImageIndex = 7;
+        editing.editor.selectOnly(editing.tree.topLevel(0));
+        if (neverLaidOutAsStep) {
+            for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
+                editing.grid.setCell(column, PropertyGrid::ParameterRow, QString());
+        }
+        if (pendingEdits) {
+            editing.grid.setField(FieldRow::Description, "edited");
+            editing.grid.setDirty();
+        }
+    };
+    Editing copying;
+    prepare(copying);
+    Editing walking;
+    prepare(walking);
+
+    QString copied;
+    QString copyError;
+    try {
+        copied = copying.document.copySelected().value_or("none");
+    } catch (const AppError &error) {
+        copyError = error.message();
+    }
+    const TreeNode *g = walking.tree.topLevel(0);
+    const QString groupXml = g->payload.XML_insdie.toString();
+    QString walkError;
+    for (TreeNode *node : TreeWalk::nodes(walking.tree).mid(1)) {
+        try {
+            walking.editor.selectOnly(node);
+        } catch (const AppError &error) {
+            walkError = error.message();
+            break;
+        }
+    }
+
+    QCOMPARE(copyError, walkError);
+    if (walkError.isEmpty())
+        QCOMPARE(copied, withSubItem(groupXml, childItems(g)));
+    QCOMPARE(nodesOf(copying.tree), nodesOf(walking.tree));
+    QCOMPARE(copying.tree.absoluteIndex(copying.tree.selected()), walking.tree.absoluteIndex(walking.tree.selected()));
+    for (int row = 0; row < PropertyGrid::RowCount; ++row) {
+        for (int column = 0; column < PropertyGrid::ColumnCount; ++column)
+            QCOMPARE(copying.grid.cell(column, row), walking.grid.cell(column, row));
+    }
 }
 
 QTEST_MAIN(TestDocumentClipboard)
