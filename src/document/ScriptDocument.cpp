@@ -81,7 +81,8 @@ void ScriptDocument::paste(const QString &clipboardText)
 
 void ScriptDocument::pasteHere(const QString &clipboardText)
 {
-    ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, m_host).paste(clipboardText);
+    ClipboardPaste(m_editor, m_pasteDepth, [this] { outdent(); }, [this] { m_host.focusTree(); }, m_host)
+        .paste(clipboardText);
 }
 
 bool ScriptDocument::restoreJournal(const JournalText::Contents &journal)

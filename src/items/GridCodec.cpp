@@ -262,12 +262,6 @@ bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root)
     return load(grid, root, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
 }
 
-namespace {
-
-// The values a load into an empty grid gives a step whose item stands in
-// exactly the form the write gives a step, read off the item at a fraction
-// of a load's cost; the grid's labels stay as they were. False, leaving the
-// grid's values unspecified, for any other item: only a load reads it.
 bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
 {
     static const PropertyGrid written = [] {
@@ -313,8 +307,6 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
     }
     return slot.isNull();
 }
-
-} // namespace
 
 bool loadValues(PropertyGrid &grid, const QString &xml)
 {

@@ -52,6 +52,11 @@ bool loadLaidOut(PropertyGrid &grid, const QString &xml);
 
 // The same of an item already read, given by its root element.
 bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root);
+// The values a load into an empty grid gives a step whose item stands in
+// exactly the form the write gives a step, read off the item at a fraction
+// of a load's cost; the grid's labels stay as they were. False, leaving the
+// grid's values unspecified, for any other item: only a load reads it.
+bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root);
 // The value and content cells of the field and slot rows that loadLaidOut
 // gives an empty grid, read straight off the item where it stands as the
 // write gives a step; the grid's other cells are unspecified. For readers of

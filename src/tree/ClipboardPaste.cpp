@@ -3,11 +3,15 @@
 #include "base/AppError.h"
 #include "base/Progress.h"
 #include "items/GridCodec.h"
+#include "items/GridLayouts.h"
 #include "items/ItemNesting.h"
+#include "tree/NodeIcon.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
-#include <vector>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -20,10 +24,18 @@ StoredItem asItIs(const StoredItemPool &pool, const ItemReader::Node &item)
     return pool.encode(item.toText(), code ? GridCodec::kindOf(*code) : std::nullopt);
 }
 
+// Compared here: the walk looks at every element of every item, and names
+// are too short for the library's comparison to pay for its call.
+bool isNamed(const ItemReader::Node &node, std::u16string_view name)
+{
+    const QStringView nodeName = node.name();
+    return std::equal(nodeName.begin(), nodeName.end(), name.begin(), name.end());
+}
+
 // The first SubItem at or after the node among its siblings; null when none.
 ItemReader::Node subItemFrom(ItemReader::Node node)
 {
-    while (!node.isNull() && node.name() != u"SubItem")
+    while (!node.isNull() && !isNamed(node, u"SubItem"))
         node = node.nextSibling();
     return node;
 }
@@ -44,7 +56,7 @@ void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, Tak
     };
     std::vector<Level> levels;
     const auto enter = [&](const ItemReader::Node &element) {
-        if (element.name() == u"Item") {
+        if (isNamed(element, u"Item")) {
             takeItem(element, flag);
             flag = 0;
         }
@@ -79,8 +91,65 @@ void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, Tak
 
 } // namespace
 
-ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, Progress &progress)
-    : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent)), m_progress(progress)
+// What InsertPastedItem's load and write give an item, worked out apart from
+// the tree and the window's grid, so items are worked out on several threads
+// at once. Its load sees the grid's labels as the step layout of the node's
+// add leaves them, and the load empties every value cell before it reads
+// anything: so the result does not depend on the items before. An item the
+// load leaves the grid alone for, fails on, or whose write leaves the node's
+// caption gives none, and InsertPastedItem adds it.
+class ClipboardPaste::ItemWrite
+{
+public:
+    struct Result
+    {
+        NodeWrite write;
+        std::optional<int> picture; // as the load shows it
+    };
+
+    explicit ItemWrite(const StoredItemPool &pool) : m_pool(pool)
+    {
+        GridLayouts::applyStepLayout(m_laidOut);
+        // Emptied once here, the copy for each item shares no texts.
+        GridLayouts::clearValueCells(m_laidOut);
+    }
+
+    std::optional<Result> operator()(const ItemReader::Node &item) const
+    {
+        PropertyGrid grid = m_laidOut;
+        Result result;
+        // A step in the write's own form, as a copy of steps holds them, is
+        // read off the item; it loads to the same cells and picture.
+        if (GridCodec::loadWrittenStep(grid, item)) {
+            result.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
+            result.write = ScriptEditor::written(grid, m_pool);
+            return result;
+        }
+        try {
+            const bool loaded = GridCodec::load(grid, item, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
+                result.picture = ScriptEditor::pictureOf(item, codes);
+                GridLayouts::applyKindLayout(grid, kind);
+            });
+            if (!loaded)
+                return std::nullopt;
+        } catch (const AppError &) {
+            return std::nullopt;
+        }
+        result.write = ScriptEditor::written(grid, m_pool);
+        if (!result.write.caption)
+            return std::nullopt;
+        return result;
+    }
+
+private:
+    PropertyGrid m_laidOut;
+    const StoredItemPool &m_pool;
+};
+
+ClipboardPaste::ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, FocusTree focusTree,
+                               Progress &progress)
+    : m_editor(editor), m_pasteDepth(pasteDepth), m_outdent(std::move(outdent)), m_focusTree(std::move(focusTree)),
+      m_progress(progress)
 {
 }
 
@@ -105,15 +174,103 @@ void ClipboardPaste::pasteElement(const ItemReader::Node &root)
 {
     walkItems(root, m_pasteDepth,
               [this](const ItemReader::Node &item, qint8 flag) {
-                  InsertPastedItem(item, flag);
-                  m_progress.advance(++m_pasted, m_itemCount);
+                  m_taken.push_back({item, flag});
+                  if (m_taken.size() >= m_runLength) {
+                      addTaken();
+                      m_runLength = qMin<size_t>(m_runLength * 4, 4096);
+                  }
               },
               [this](const ItemReader::Node &other) {
+                  addTaken();
                   // An element's XML text would parse back to the element itself. A
                   // child that is not an element has no document of its own: its parse fails.
                   PasteItemXml(other.toText());
                   return true;
               });
+    addTaken();
+}
+
+void ClipboardPaste::addTaken()
+{
+    if (m_taken.empty())
+        return;
+    const std::vector<Taken> taken = std::move(m_taken);
+    m_taken.clear();
+    ScriptTree &tree = m_editor.tree();
+    std::vector<std::optional<ItemWrite::Result>> results(taken.size());
+    const ItemWrite itemWrite(tree.textPool());
+    m_editor.runInParallel(qsizetype(taken.size()), [&](qsizetype begin, qsizetype end) {
+        for (qsizetype at = begin; at < end; ++at)
+            results[size_t(at)] = itemWrite(taken[size_t(at)].item);
+    });
+
+    // The last node added here, selected and its item loaded and written
+    // into the grid only when the next item goes through InsertPastedItem,
+    // or when the run ends: nothing looks at either in between.
+    const Taken *unsettled = nullptr;
+    TreeNode *selected = tree.selected();
+    const auto settle = [&] {
+        if (!unsettled)
+            return;
+        tree.selectOnly(selected);
+        settleGrid(unsettled->item);
+        unsettled = nullptr;
+    };
+    for (size_t at = 0; at < taken.size(); ++at) {
+        const Taken &item = taken[at];
+        try {
+            // Where the add, and for -1 the outdent, would put the node. An
+            // outdent that fails, or reveals other nodes than the add does,
+            // and a grid whose edits the add commits, leave it to InsertPastedItem.
+            TreeNode *parent = nullptr;
+            bool placed = results[at] && !m_editor.grid().isDirty();
+            switch (item.flag) {
+            case 1:
+                parent = selected;
+                break;
+            case -1:
+                placed = placed && selected && selected->parent() && selected->parent()->expanded;
+                parent = placed ? selected->parent()->parent() : nullptr;
+                placed = placed && (!parent || parent->expanded);
+                break;
+            default:
+                parent = selected ? selected->parent() : nullptr;
+                break;
+            }
+            if (placed) {
+                ItemWrite::Result &result = *results[at];
+                TreeNode *node = tree.append(parent, QString());
+                tree.reveal(node);
+                if (item.flag == -1)
+                    m_focusTree();
+                m_editor.showPicture(node, result.picture);
+                m_editor.store(node, std::move(result.write));
+                selected = node;
+                unsettled = &item;
+            } else {
+                settle();
+                InsertPastedItem(item.item, item.flag);
+                selected = tree.selected();
+            }
+            m_progress.advance(++m_pasted, m_itemCount);
+        } catch (...) {
+            settle();
+            // The walk stops at the item, the flag as it was passed to it.
+            m_pasteDepth = item.flag;
+            throw;
+        }
+    }
+    settle();
+}
+
+void ClipboardPaste::settleGrid(const ItemReader::Node &item)
+{
+    // The add lays the step layout out; the load empties every value cell
+    // the write reads, so no value from before is left to write.
+    PropertyGrid &grid = m_editor.grid();
+    GridLayouts::applyStepLayout(grid);
+    GridCodec::loadLaidOut(grid, item);
+    GridCodec::write(grid, [](QStringView, std::optional<QString>, std::optional<ItemKind>) {});
 }
 
 void ClipboardPaste::refuseTooDeep(const ItemReader::Node &root)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class Progress;
 class ScriptEditor;
@@ -15,12 +16,15 @@ class ScriptEditor;
 class ClipboardPaste
 {
 public:
-    // Moves the selected node one level out (the tree's outdent command).
+    // Moves the selected node one level out (the tree's outdent command),
+    // which gives the tree the keyboard focus.
     using Outdent = std::function<void()>;
+    // Gives the tree the keyboard focus, as the outdent does.
+    using FocusTree = std::function<void()>;
 
     // The paste tells the progress how many characters of its text it has
     // read, then how many of its items it has added.
-    ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, Progress &progress);
+    ClipboardPaste(ScriptEditor &editor, qint8 &pasteDepth, Outdent outdent, FocusTree focusTree, Progress &progress);
 
     // Escapes the raw "&" of the clipboard text and pastes it. Empty text
     // does nothing. Errors throw AppError; nodes added before stay. Text
@@ -35,8 +39,23 @@ public:
     void InsertPastedItem(const ItemReader::Node &item, qint8 flag);
 
 private:
+    // An item the walk has taken, with the flag's value then.
+    struct Taken
+    {
+        ItemReader::Node item;
+        qint8 flag;
+    };
+    class ItemWrite;
+
     // The walk of PasteItemXml over an element already read.
     void pasteElement(const ItemReader::Node &root);
+    // Adds the items taken so far, in order, as InsertPastedItem would add
+    // them one by one. Their loads and writes are worked out first, on every
+    // core; an item whose result cannot stand for InsertPastedItem's goes
+    // through InsertPastedItem at its turn.
+    void addTaken();
+    // The grid as InsertPastedItem leaves it after the item.
+    void settleGrid(const ItemReader::Node &item);
     // Throws AppError, before any node is added, when the walk would put an
     // item deeper than items may nest. Counts the items meanwhile.
     void refuseTooDeep(const ItemReader::Node &root);
@@ -44,7 +63,12 @@ private:
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;
     Outdent m_outdent;
+    FocusTree m_focusTree;
     Progress &m_progress;
+    std::vector<Taken> m_taken;
+    // Items are added in runs that grow to this many: the first run is short,
+    // so the tree's pool holds a reference for the later ones.
+    size_t m_runLength = 64;
     qint64 m_itemCount = 0;
     qint64 m_pasted = 0;
 };

@@ -62,6 +62,9 @@ public:
     // the tree's pool: touching no node, it runs on any thread while the
     // pool stays as it is.
     static NodeWrite written(PropertyGrid &grid, const StoredItemPool &pool);
+    // The picture a load of the item shows, as the icon refresh reads it,
+    // from the load's codes where they hold it.
+    static std::optional<int> pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes);
     // Stores a written item into the node; the same item again is no change.
     void store(TreeNode *node, NodeWrite item);
     // Gives the node the picture, when there is one and the node lacks it.
@@ -127,9 +130,6 @@ private:
     // so a load that fails further on still gives it; it stays none when
     // there was nothing to load, or the item's codes show no picture.
     void loadItem(const LoadOptions &options, std::optional<int> *picture);
-    // The item's picture as the icon refresh reads it, from the load's codes where they hold it.
-    static std::optional<int> pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes);
-
     ScriptTree &m_tree;
     PropertyGrid &m_grid;
     Clock m_clock;

@@ -1,17 +1,21 @@
 // The clipboard's rules on the script document alone, with a host that
 // keeps its messages: where a paste puts each item and what a copy writes.
+#include "GridCells.h"
 #include "ItemTexts.h"
 #include "TreeWalk.h"
 #include "base/AppError.h"
 #include "document/ScriptDocument.h"
+#include "items/GridCodec.h"
 #include "items/GridLayouts.h"
 #include "items/ItemNesting.h"
 #include "items/PropertyGrid.h"
+#include "tree/ClipboardPaste.h"
 #include "tree/ScriptEditor.h"
 #include "tree/ScriptTree.h"
 
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -31,13 +35,16 @@ struct Editing : ScriptDocument::Host
     ScriptDocument document{*this};
     PropertyGrid &grid = document.grid();
     ScriptTree &tree = document.tree();
-    // Nothing here is undone.
-    TreeHistory::Unrecorded unrecorded{tree.history()};
+    // Nothing here is undone, unless asked.
+    std::optional<TreeHistory::Unrecorded> unrecorded;
     ScriptEditor &editor = document.editor();
     QStringList messages;
+    int treeFocused = 0;
 
-    Editing()
+    explicit Editing(bool recorded = false)
     {
+        if (!recorded)
+            unrecorded.emplace(tree.history());
         editor.setClock([] { return QTime(9, 30, 5, 42); });
         GridLayouts::applyStepLayout(grid);
     }
@@ -45,7 +52,7 @@ struct Editing : ScriptDocument::Host
     bool confirmDeleteAll() override { return false; }
     void reportNothingToIndentBeneath() override { messages << QStringLiteral("nothing to indent beneath"); }
     void reportAlreadyFullyOutdented() override { messages << FullyOutdented; }
-    void focusTree() override {}
+    void focusTree() override { ++treeFocused; }
 
     TreeNode *add(TreeNode *parent, const QString &caption, const QString &xml)
     {
@@ -117,6 +124,108 @@ QString childItems(const TreeNode *node)
     return items;
 }
 
+// The paste of the text as the walk once added its items, each through
+// InsertPastedItem as the walk reached it.
+void pasteItemByItem(ClipboardPaste &paste, qint8 &flag, const ItemReader::Node &element)
+{
+    if (element.name() == u"Item") {
+        paste.InsertPastedItem(element, flag);
+        flag = 0;
+    }
+    for (ItemReader::Node child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.name() != u"SubItem")
+            continue;
+        flag = 1;
+        for (ItemReader::Node item = child.firstChild(); !item.isNull(); item = item.nextSibling()) {
+            if (item.isElement())
+                pasteItemByItem(paste, flag, item);
+            else
+                paste.PasteItemXml(item.toText());
+        }
+        flag = -1;
+    }
+}
+
+// An item as the write makes it, as the copy puts it on the clipboard.
+QString writtenItem(ItemKind kind, const QString &name)
+{
+    PropertyGrid grid;
+    GridLayouts::applyStepLayout(grid);
+    if (kind == ItemKind::Step)
+        GridLayouts::applyInfStepTemplate(grid, false);
+    else
+        GridLayouts::applyKindLayout(grid, kind);
+    grid.setField(FieldRow::ItemType, itemTypeCode(kind));
+    grid.setField(FieldRow::Text, name);
+    grid.setField(FieldRow::Description, "read " + name + " & more");
+    return GridCodec::write(grid).xml.replace("&amp;", "&");
+}
+
+// Items of every form the paste meets, nested, some hundreds of them; the
+// odd one at the given position, when there is one.
+QString manyForms(const QString &odd = QString(), int oddAt = -1)
+{
+    QStringList items;
+    for (int i = 0; items.size() < 120; ++i) {
+        const QString n = QString::number(i);
+        const QString written = writtenItem(ItemKind::Step, "step " + n);
+        switch (i % 10) {
+        case 0: // a written group of written steps
+            items << withSubItem(writtenItem(ItemKind::Group, "group " + n),
+                                 written + writtenItem(ItemKind::Step, "next " + n));
+            break;
+        case 1: // hand-edited: a skipped step, a slot, a field the layout lacks
+            items << step("hand " + n, "<Skip>2</Skip><Parameter><i3><Content>c & d</Content></i3><i1>"
+                                       "<Description>low</Description></i1></Parameter><Extra>x</Extra>");
+            break;
+        case 2:
+            items << item("3", "type 3 " + n, "<Skip>1</Skip>");
+            break;
+        case 3: // no kind the write knows: the node keeps its caption
+            items << item("7", "unknown " + n);
+            break;
+        case 4: // nothing to load: the write takes the grid as it stands
+            items << "<Item/>";
+            break;
+        case 5: // a group within a group, both ending together, then a step moved out
+            items << group("outer " + n, "<Skip>2</Skip>" + subItem({group("inner " + n, subItem({written}))}))
+                  << writtenItem(ItemKind::Step, "after " + n);
+            break;
+        case 6: // a step holding items, and an empty SubItem
+            items << step("holder " + n, subItem({written}) + "<SubItem/>") << item("12", "twelve " + n);
+            break;
+        default:
+            items << written;
+            break;
+        }
+    }
+    if (oddAt >= 0)
+        items.insert(oddAt, odd);
+    // A hundred at the top, then as many one level down.
+    return group("root", subItem(items.mid(0, 100) + QStringList{group("deeper", subItem(items.mid(100)))}));
+}
+
+// Everything a paste leaves that a person or the next command meets.
+QStringList everything(Editing &editing, int flag, const QString &error)
+{
+    QStringList state;
+    const QList<TreeNode *> nodes = TreeWalk::nodes(editing.tree);
+    for (const TreeNode *node : nodes) {
+        state << QStringLiteral("%1 %2 %3/%4 %5 %6")
+                     .arg(QString::number(ScriptTree::depthOf(node)), node->caption,
+                          QString::number(node->imageIndex), QString::number(node->selectedImageIndex),
+                          node->expanded ? "open" : "closed", node->payload.XML_insdie.toString());
+    }
+    QStringList listed;
+    for (TreeNode *node : editing.tree.selectionList())
+        listed << QString::number(nodes.indexOf(node));
+    state << "selected " + QString::number(nodes.indexOf(editing.tree.selected())) << "listed " + listed.join(',');
+    state << gridCells(editing.grid);
+    state << "flag " + QString::number(flag) << "error " + error << editing.messages
+          << "focused " + QString::number(editing.treeFocused);
+    return state;
+}
+
 } // namespace
 
 class TestDocumentClipboard : public QObject
@@ -125,6 +234,8 @@ class TestDocumentClipboard : public QObject
 private slots:
     void pasteShapes_data();
     void pasteShapes();
+    void pasteLeavesWhatItemByItemLeaves_data();
+    void pasteLeavesWhatItemByItemLeaves();
     void pasteNormalisesEachItem();
     void pasteErrors_data();
     void pasteErrors();
@@ -205,6 +316,87 @@ void TestDocumentClipboard::pasteShapes()
     QTEST(shapeOf(editing.tree), "shape");
     QTEST(int(editing.document.pasteDepth()), "flagAfter");
     QTEST(editing.messages, "messages");
+}
+
+void TestDocumentClipboard::pasteLeavesWhatItemByItemLeaves_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selectedAtStart");
+    QTest::addColumn<int>("flagAtStart");
+    QTest::addColumn<bool>("edited"); // the grid holds an edit not yet stored
+
+    QTest::newRow("every form") << manyForms() << "X" << 0 << false;
+    QTest::newRow("into an empty tree") << manyForms() << "" << 0 << false;
+    QTest::newRow("an item failing part-way")
+        << manyForms(step("broken", "<Skip>1</Skip><FailAction><b/></FailAction>"), 110) << "X" << 0 << false;
+    QTest::newRow("an item without a picture to read")
+        << manyForms(group("blind", "<Skip><b/></Skip>"), 40) << "X" << 0 << false;
+    QTest::newRow("text in a SubItem") << manyForms("loose", 90) << "X" << 0 << false;
+    QTest::newRow("edits pending, carried -1 beside a top-level node") << manyForms() << "P" << -1 << true;
+    QTest::newRow("carried -1 out of a closed group") << manyForms() << "X" << -1 << false;
+    QTest::newRow("carried 1") << manyForms() << "X" << 1 << true;
+    QTest::newRow("read through the DOM")
+        << "<?xml version=\"1.0\"?>\n" + manyForms().replace("</Item><Item>", "</Item>\n  <Item k=\"v\">") << "X" << 0
+        << false;
+}
+
+void TestDocumentClipboard::pasteLeavesWhatItemByItemLeaves()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, selectedAtStart);
+    QFETCH(int, flagAtStart);
+    QFETCH(bool, edited);
+    // The paste, then its undo and its redo, as each leaves the document.
+    const auto run = [&](const std::function<void(Editing &)> &paste) {
+        Editing editing(true);
+        editing.document.runCommand([&] {
+            editing.addPanel();
+        });
+        editing.editor.selectOnly(TreeWalk::find(editing.tree, selectedAtStart));
+        if (selectedAtStart.isEmpty())
+            editing.document.runCommand([&] { editing.tree.clear(); });
+        editing.document.setPasteDepth(qint8(flagAtStart));
+        if (edited) {
+            editing.grid.setField(FieldRow::Text, "edited");
+            editing.grid.setDirty();
+        }
+        // The state after the command, with its error: the reload after an
+        // undo or a redo fails too on an item that does not load.
+        const auto after = [&editing](const std::function<void()> &command) {
+            QString error;
+            try {
+                command();
+            } catch (const AppError &e) {
+                error = e.message();
+            }
+            return everything(editing, editing.document.pasteDepth(), error);
+        };
+        QStringList states = after([&] { editing.document.runCommand([&] { paste(editing); }); });
+        states << "undone" << after([&] { editing.document.undo(); });
+        states << "done again" << after([&] { editing.document.redo(); });
+        return states;
+    };
+
+    const QStringList pasted = run([&](Editing &editing) { editing.document.paste(text); });
+    const QStringList itemByItem = run([&](Editing &editing) {
+        qint8 flag = editing.document.pasteDepth();
+        ClipboardPaste paste(editing.editor, flag, [&] { editing.document.outdent(); },
+                             [&] { editing.focusTree(); }, editing);
+        try {
+            const ItemReader document = ItemReader::parse(text, ItemReader::Ampersand::Literal);
+            pasteItemByItem(paste, flag, document.root());
+        } catch (...) {
+            editing.document.setPasteDepth(flag);
+            throw;
+        }
+        editing.document.setPasteDepth(flag);
+    });
+
+    QCOMPARE(pasted.size(), itemByItem.size());
+    for (qsizetype at = 0; at < pasted.size(); ++at)
+        QCOMPARE(pasted.at(at), itemByItem.at(at));
+    // Many items were pasted before any error.
+    QVERIFY(pasted.indexOf("undone") > 120);
 }
 
 void TestDocumentClipboard::pasteNormalisesEachItem()
