@@ -126,12 +126,11 @@ public:
             return result;
         }
         try {
-            const bool loaded = GridCodec::load(grid, item, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
-                result.picture = ScriptEditor::pictureOf(item, codes);
-                GridLayouts::applyKindLayout(grid, kind);
-            });
-            if (!loaded)
+            // An item of no kind would get no caption from the write either.
+            const std::optional<ScriptEditor::LoadLook> look = ScriptEditor::loadLaidOut(grid, item);
+            if (!look)
                 return std::nullopt;
+            result.picture = look->picture;
         } catch (const AppError &) {
             return std::nullopt;
         }

@@ -174,15 +174,20 @@ std::optional<ScriptEditor::LoadLook> ScriptEditor::lookOf(const TreeNode &node,
             return kind ? std::optional<LoadLook>({*kind, node.knownPicture.picture}) : std::nullopt;
         }
         PropertyGrid grid;
-        std::optional<LoadLook> look;
-        GridCodec::load(grid, root, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
-            look = LoadLook{kind, pictureOf(root, codes)};
-            GridLayouts::applyKindLayout(grid, kind);
-        });
-        return look;
+        return loadLaidOut(grid, root);
     } catch (const AppError &) {
         return std::nullopt;
     }
+}
+
+std::optional<ScriptEditor::LoadLook> ScriptEditor::loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root)
+{
+    std::optional<LoadLook> look;
+    GridCodec::load(grid, root, [&](ItemKind kind, const GridCodec::ItemCodes &codes) {
+        look = LoadLook{kind, pictureOf(root, codes)};
+        GridLayouts::applyKindLayout(grid, kind);
+    });
+    return look;
 }
 
 std::optional<int> ScriptEditor::pictureOf(const ItemReader::Node &root, const GridCodec::ItemCodes &codes)

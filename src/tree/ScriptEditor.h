@@ -92,6 +92,11 @@ public:
         std::optional<int> picture;
     };
     static std::optional<LoadLook> lookOf(const TreeNode &node, const ItemReader::Node &root);
+    // The load of the item into a grid of its own, laid out as a click lays
+    // the window's grid out, with what it shows. Nullopt when the load lays
+    // out no kind: it loads nothing, or keeps the layout shown. Throws as the
+    // load throws.
+    static std::optional<LoadLook> loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root);
 
     void addGroup();
     void addChildGroup();
