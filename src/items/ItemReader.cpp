@@ -1,6 +1,7 @@
 #include "items/ItemReader.h"
 
 #include "base/AppError.h"
+#include "base/LargePages.h"
 #include "base/Progress.h"
 #include "items/ItemNesting.h"
 #include "items/ItemWriter.h"
@@ -96,8 +97,10 @@ public:
         // Room for the elements of item texts, which run to some 30
         // characters each, without counting them first; texts of shorter
         // elements make the list grow. Room not taken costs no memory in a
-        // large block.
+        // large block. The list of a whole script's copy runs to tens of
+        // megabytes, which small pages would fault in one at a time.
         m_tree.m_elements.reserve(size_t(m_text.size() / 16 + 1));
+        adviseLargePages(m_tree.m_elements.data(), qsizetype(m_tree.m_elements.capacity() * sizeof(Element)));
         while (m_at < m_text.size()) {
             if (m_text.at(m_at) != u'<') {
                 if (!readText())
