@@ -159,48 +159,69 @@ void ClipboardPaste::paste(const QString &clipboardText)
     // Read as the clipboard text with every "&" escaped, without that copy of
     // it. A long text reports its reading before the first item is added.
     const ItemReader document = ItemReader::parse(clipboardText, ItemReader::Ampersand::Literal, &m_progress);
-    refuseTooDeep(document.root());
-    pasteElement(document.root());
+    addWalked(walk(document.root(), ScriptTree::depthOf(m_editor.tree().selected())));
 }
 
 void ClipboardPaste::PasteItemXml(const QString &text)
 {
     const ItemReader document = ItemReader::parse(text);
-    pasteElement(document.root());
+    addWalked(walk(document.root(), std::nullopt));
 }
 
-void ClipboardPaste::pasteElement(const ItemReader::Node &root)
+ClipboardPaste::Walked ClipboardPaste::walk(const ItemReader::Node &root, std::optional<int> depth) const
 {
-    walkItems(root, m_pasteDepth,
-              [this](const ItemReader::Node &item, qint8 flag) {
-                  m_taken.push_back({item, flag});
-                  if (m_taken.size() >= m_runLength) {
-                      addTaken();
-                      m_runLength = qMin<size_t>(m_runLength * 4, 4096);
-                  }
-              },
-              [this](const ItemReader::Node &other) {
-                  addTaken();
-                  // An element's XML text would parse back to the element itself. A
-                  // child that is not an element has no document of its own: its parse fails.
-                  PasteItemXml(other.toText());
-                  return true;
-              });
-    addTaken();
+    Walked walked;
+    walked.flag = m_pasteDepth;
+    walkItems(
+        root, walked.flag,
+        [&](const ItemReader::Node &item, qint8 flag) {
+            walked.items.push_back({item, flag});
+            if (!depth)
+                return;
+            // Levels do not follow the nesting alone: SubItems that end
+            // together move the next item out by one level only.
+            *depth = flag == 1 ? *depth + 1 : qMax(*depth, 1);
+            if (flag == -1 && *depth > 1)
+                --*depth;
+            if (*depth > ItemNesting::DeepestItem)
+                throw AppError(ItemNesting::tooDeepItems());
+        },
+        [&walked](const ItemReader::Node &other) {
+            walked.other = other;
+            return false;
+        });
+    return walked;
 }
 
-void ClipboardPaste::addTaken()
+void ClipboardPaste::addWalked(Walked walked)
 {
-    if (m_taken.empty())
-        return;
-    const std::vector<Taken> taken = std::move(m_taken);
-    m_taken.clear();
+    m_pasteDepth = walked.flag;
+    m_itemCount = qint64(walked.items.size());
+    // Runs grow: the first is short, so the tree's pool holds a reference
+    // for the later ones.
+    size_t runLength = 64;
+    for (size_t runBegin = 0; runBegin < walked.items.size();) {
+        const size_t runEnd = qMin(walked.items.size(), runBegin + runLength);
+        addTaken(walked.items, runBegin, runEnd);
+        runBegin = runEnd;
+        runLength = qMin<size_t>(runLength * 4, 4096);
+    }
+    // An element's XML text would parse back to the element itself. A child
+    // that is not an element has no document of its own: its parse fails.
+    if (!walked.other.isNull())
+        PasteItemXml(walked.other.toText());
+}
+
+void ClipboardPaste::addTaken(const std::vector<Taken> &walked, size_t begin, size_t end)
+{
     ScriptTree &tree = m_editor.tree();
-    std::vector<std::optional<ItemWrite::Result>> results(taken.size());
+    const Taken *const taken = walked.data() + begin;
+    const size_t count = end - begin;
+    std::vector<std::optional<ItemWrite::Result>> results(count);
     const ItemWrite itemWrite(tree.textPool());
-    m_editor.runInParallel(qsizetype(taken.size()), [&](qsizetype begin, qsizetype end) {
-        for (qsizetype at = begin; at < end; ++at)
-            results[size_t(at)] = itemWrite(taken[size_t(at)].item);
+    m_editor.runInParallel(qsizetype(count), [&](qsizetype first, qsizetype last) {
+        for (qsizetype at = first; at < last; ++at)
+            results[size_t(at)] = itemWrite(taken[at].item);
     });
 
     // The last node added here, selected and its item loaded and written
@@ -215,7 +236,7 @@ void ClipboardPaste::addTaken()
         settleGrid(unsettled->item);
         unsettled = nullptr;
     };
-    for (size_t at = 0; at < taken.size(); ++at) {
+    for (size_t at = 0; at < count; ++at) {
         const Taken &item = taken[at];
         try {
             // Where the add, and for -1 the outdent, would put the node. An
@@ -270,27 +291,6 @@ void ClipboardPaste::settleGrid(const ItemReader::Node &item)
     GridLayouts::applyStepLayout(grid);
     GridCodec::loadLaidOut(grid, item);
     GridCodec::write(grid, [](QStringView, std::optional<QString>, std::optional<ItemKind>) {});
-}
-
-void ClipboardPaste::refuseTooDeep(const ItemReader::Node &root)
-{
-    // Each item's level as InsertPastedItem will place it. Levels do not
-    // follow the nesting alone: SubItems that end together move the next
-    // item out by one level only.
-    int depth = ScriptTree::depthOf(m_editor.tree().selected());
-    qint8 flag = m_pasteDepth;
-    walkItems(
-        root, flag,
-        [this, &depth](const ItemReader::Node &, qint8 itemFlag) {
-            ++m_itemCount;
-            depth = itemFlag == 1 ? depth + 1 : qMax(depth, 1);
-            if (itemFlag == -1 && depth > 1)
-                --depth;
-            if (depth > ItemNesting::DeepestItem)
-                throw AppError(ItemNesting::tooDeepItems());
-        },
-        // The paste fails there.
-        [](const ItemReader::Node &) { return false; });
 }
 
 void ClipboardPaste::InsertPastedItem(const ItemReader::Node &item, qint8 flag)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Progress;
@@ -46,29 +47,34 @@ private:
         qint8 flag;
     };
     class ItemWrite;
+    // What the walk of an element takes: its items in order, up to the
+    // first child that is not an element, and the flag as the walk leaves it.
+    struct Walked
+    {
+        std::vector<Taken> items;
+        ItemReader::Node other; // that child, null when none
+        qint8 flag = 0;
+    };
 
-    // The walk of PasteItemXml over an element already read.
-    void pasteElement(const ItemReader::Node &root);
-    // Adds the items taken so far, in order, as InsertPastedItem would add
-    // them one by one. Their loads and writes are worked out first, on every
-    // core; an item whose result cannot stand for InsertPastedItem's goes
-    // through InsertPastedItem at its turn.
-    void addTaken();
+    // The walk of PasteItemXml over an element already read. Given the
+    // selected node's depth, it throws AppError when an item would go deeper
+    // than items may nest.
+    Walked walk(const ItemReader::Node &root, std::optional<int> depth) const;
+    // Adds the walked items as InsertPastedItem would add them one by one,
+    // then pastes the child that stopped the walk, which fails.
+    void addWalked(Walked walked);
+    // Adds walked items [begin, end). Their loads and writes are worked out
+    // first, on every core; an item whose result cannot stand for
+    // InsertPastedItem's goes through InsertPastedItem at its turn.
+    void addTaken(const std::vector<Taken> &walked, size_t begin, size_t end);
     // The grid as InsertPastedItem leaves it after the item.
     void settleGrid(const ItemReader::Node &item);
-    // Throws AppError, before any node is added, when the walk would put an
-    // item deeper than items may nest. Counts the items meanwhile.
-    void refuseTooDeep(const ItemReader::Node &root);
 
     ScriptEditor &m_editor;
     qint8 &m_pasteDepth;
     Outdent m_outdent;
     FocusTree m_focusTree;
     Progress &m_progress;
-    std::vector<Taken> m_taken;
-    // Items are added in runs that grow to this many: the first run is short,
-    // so the tree's pool holds a reference for the later ones.
-    size_t m_runLength = 64;
     qint64 m_itemCount = 0;
     qint64 m_pasted = 0;
 };
