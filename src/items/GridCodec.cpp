@@ -262,7 +262,14 @@ bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root)
     return load(grid, root, [&grid](ItemKind kind, const ItemCodes &) { GridLayouts::applyKindLayout(grid, kind); });
 }
 
-bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
+namespace {
+
+// Hands each field element and each slot's Content and Description elements
+// of a step standing in exactly the form the write gives a step to take,
+// which says whether they hold what the write gives; false for any other
+// item. The root's name is the caller's to check.
+template <typename TakeField, typename TakeSlot>
+bool readWrittenStep(const ItemReader::Node &root, TakeField takeField, TakeSlot takeSlot)
 {
     static const PropertyGrid written = [] {
         PropertyGrid layout;
@@ -270,26 +277,12 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
         return layout;
     }();
     const auto label = [](int row) { return QStringView(written.cell(PropertyGrid::LabelColumn, row)); };
-    // Each element holds text alone, which a load takes whole, or nothing.
-    const auto take = [](const ItemReader::Node &element, QStringView name, QString &cell) {
-        if (element.isNull() || element.name() != name)
-            return false;
-        std::optional<QString> text = element.textOnly();
-        if (!text)
-            return false;
-        cell = std::move(*text);
-        return true;
-    };
     ItemReader::Node child = root.firstChild();
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row, child = child.nextSibling()) {
-        QString value;
-        if (!take(child, label(row), value))
+        if (child.isNull() || child.name() != label(row) || !takeField(row, child))
             return false;
-        grid.setField(row, std::move(value));
     }
-    // A load lays out any other ItemType as the kind it finds in it.
-    if (grid.field(FieldRow::ItemType) != itemTypeCode(ItemKind::Step) || child.isNull()
-        || child.name() != ParameterName || !child.nextSibling().isNull())
+    if (child.isNull() || child.name() != ParameterName || !child.nextSibling().isNull())
         return false;
     ItemReader::Node slot = child.firstChild();
     for (int number = 1; number <= PropertyGrid::SlotCount; ++number, slot = slot.nextSibling()) {
@@ -297,15 +290,73 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
             return false;
         const ItemReader::Node content = slot.firstChild();
         const ItemReader::Node description = content.nextSibling();
-        QString contentText;
-        QString descriptionText;
-        if (!take(content, ContentName, contentText) || !take(description, DescriptionName, descriptionText)
-            || !description.nextSibling().isNull())
+        if (content.isNull() || content.name() != ContentName || description.isNull()
+            || description.name() != DescriptionName || !description.nextSibling().isNull()
+            || !takeSlot(number, content, description))
             return false;
-        grid.setSlotContent(number, std::move(contentText));
-        grid.setSlotDescription(number, std::move(descriptionText));
     }
     return slot.isNull();
+}
+
+} // namespace
+
+bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
+{
+    // Each element holds text alone, which a load takes whole, or nothing.
+    const auto take = [](const ItemReader::Node &element, QString &cell) {
+        std::optional<QString> text = element.textOnly();
+        if (!text)
+            return false;
+        cell = std::move(*text);
+        return true;
+    };
+    const bool read = readWrittenStep(
+        root,
+        [&](int row, const ItemReader::Node &element) {
+            QString value;
+            if (!take(element, value))
+                return false;
+            grid.setField(row, std::move(value));
+            return true;
+        },
+        [&](int number, const ItemReader::Node &content, const ItemReader::Node &description) {
+            QString contentText;
+            QString descriptionText;
+            if (!take(content, contentText) || !take(description, descriptionText))
+                return false;
+            grid.setSlotContent(number, std::move(contentText));
+            grid.setSlotDescription(number, std::move(descriptionText));
+            return true;
+        });
+    // A load lays out any other ItemType as the kind it finds in it.
+    return read && grid.field(FieldRow::ItemType) == itemTypeCode(ItemKind::Step);
+}
+
+std::optional<WrittenStepTexts> writtenStepTexts(const ItemReader::Node &root)
+{
+    if (root.name() != u"Item")
+        return std::nullopt;
+    WrittenStepTexts texts;
+    const bool read = readWrittenStep(
+        root,
+        [&texts](int row, const ItemReader::Node &element) {
+            QString *const text = row == FieldRow::Description ? &texts.description
+                                  : row == FieldRow::ItemType  ? &texts.itemType
+                                  : row == FieldRow::Skip      ? &texts.skip
+                                                               : nullptr;
+            if (!text)
+                return element.holdsTextOnly();
+            std::optional<QString> content = element.textOnly();
+            if (content)
+                *text = std::move(*content);
+            return content.has_value();
+        },
+        [](int, const ItemReader::Node &content, const ItemReader::Node &description) {
+            return content.holdsTextOnly() && description.holdsTextOnly();
+        });
+    if (!read || texts.itemType != itemTypeCode(ItemKind::Step))
+        return std::nullopt;
+    return texts;
 }
 
 bool loadValues(PropertyGrid &grid, const QString &xml)

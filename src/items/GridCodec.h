@@ -57,6 +57,17 @@ bool loadLaidOut(PropertyGrid &grid, const ItemReader::Node &root);
 // of a load's cost; the grid's labels stay as they were. False, leaving the
 // grid's values unspecified, for any other item: only a load reads it.
 bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root);
+// The texts a write after the load reads for the node, of a step standing in
+// exactly the form the write gives a step; nullopt for any other item. Read
+// off an item in the write's own form (ItemReader::isInWriteForm), such a
+// step's load and write give back its XML text itself.
+struct WrittenStepTexts
+{
+    QString description;
+    QString itemType;
+    QString skip;
+};
+std::optional<WrittenStepTexts> writtenStepTexts(const ItemReader::Node &root);
 // The value and content cells of the field and slot rows that loadLaidOut
 // gives an empty grid, read straight off the item where it stands as the
 // write gives a step; the grid's other cells are unspecified. For readers of

@@ -277,8 +277,10 @@ ItemReader ItemReader::parse(const QString &text, Ampersand ampersand, Progress 
     ItemReader tree;
     tree.m_source = text;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
-    if (StraightReader(tree, progress).read())
+    if (StraightReader(tree, progress).read()) {
+        tree.m_writeForm = true;
         return tree;
+    }
     tree.m_elements = {};
     if (tree.m_literalAmpersands) {
         tree.m_source = withEscapedAmpersands(text);
@@ -341,6 +343,14 @@ std::optional<QString> ItemReader::Node::textOnly() const
     if (child.kind == Kind::CData)
         return xml.sliced(9, xml.size() - 12).toString();
     return std::nullopt;
+}
+
+bool ItemReader::Node::holdsTextOnly() const
+{
+    if (!isElement() || !m_tree->holdsNodes(m_index))
+        return true;
+    const Element &child = m_tree->m_elements[size_t(m_index) + 1];
+    return child.nextSibling < 0 && (child.kind == Kind::Text || child.kind == Kind::CData);
 }
 
 QString ItemReader::valueOf(QStringView run) const

@@ -82,6 +82,7 @@ private:
 
     QString m_source;
     bool m_literalAmpersands = false;
+    bool m_writeForm = false;
     std::vector<Element> m_elements;
 };
 
@@ -106,8 +107,13 @@ public:
     std::optional<QString> textOnly() const;
     // The text as textOnly reads it; an AppError for any other content.
     QString text() const;
+    // Whether textOnly gives a text, found without making it.
+    bool holdsTextOnly() const;
     // The node's XML text as ItemWriter::toText writes it.
     QString toText() const;
+    // Whether the text read stood in the item write's own form: then every
+    // node's XML text is what the write makes of the texts the node holds.
+    bool isInWriteForm() const { return m_tree && m_tree->m_writeForm; }
 
 private:
     friend class ItemReader;

@@ -116,8 +116,17 @@ public:
 
     std::optional<Result> operator()(const ItemReader::Node &item) const
     {
-        PropertyGrid grid = m_laidOut;
         Result result;
+        // A step the write itself gave, as a copy of steps holds them, loads
+        // and writes back to its own text: the write's texts are read off it.
+        if (std::optional<GridCodec::WrittenStepTexts> texts =
+                item.isInWriteForm() ? GridCodec::writtenStepTexts(item) : std::nullopt) {
+            result.picture = nodePicture(texts->itemType, texts->skip);
+            result.write = {m_pool.encode(item.toText(), ItemKind::Step), std::move(texts->description), result.picture,
+                            ItemKind::Step};
+            return result;
+        }
+        PropertyGrid grid = m_laidOut;
         // A step in the write's own form, as a copy of steps holds them, is
         // read off the item; it loads to the same cells and picture.
         if (GridCodec::loadWrittenStep(grid, item)) {

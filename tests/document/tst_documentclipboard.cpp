@@ -335,9 +335,13 @@ void TestDocumentClipboard::pasteLeavesWhatItemByItemLeaves_data()
     QTest::newRow("edits pending, carried -1 beside a top-level node") << manyForms() << "P" << -1 << true;
     QTest::newRow("carried -1 out of a closed group") << manyForms() << "X" << -1 << false;
     QTest::newRow("carried 1") << manyForms() << "X" << 1 << true;
+    // A text in CDATA reads as the write's text, but saves as it stands.
     QTest::newRow("read through the DOM")
-        << "<?xml version=\"1.0\"?>\n" + manyForms().replace("</Item><Item>", "</Item>\n  <Item k=\"v\">") << "X" << 0
-        << false;
+        << "<?xml version=\"1.0\"?>\n"
+               + manyForms()
+                     .replace("</Item><Item>", "</Item>\n  <Item k=\"v\">")
+                     .replace("<Content>11:ReadInteger</Content>", "<Content><![CDATA[11:ReadInteger]]></Content>")
+        << "X" << 0 << false;
 }
 
 void TestDocumentClipboard::pasteLeavesWhatItemByItemLeaves()

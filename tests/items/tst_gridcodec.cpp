@@ -74,6 +74,8 @@ private slots:
     void loadAndWriteNormalise();
     void loadValuesAsTheLoadLaidOut_data();
     void loadValuesAsTheLoadLaidOut();
+    void writtenStepTextsAreWhatTheLoadAndWriteGive_data();
+    void writtenStepTextsAreWhatTheLoadAndWriteGive();
     void writeCarriesAnyCellText_data();
     void writeCarriesAnyCellText();
     void parseRules_data();
@@ -285,6 +287,51 @@ void TestGridCodec::loadValuesAsTheLoadLaidOut()
             continue;
         for (const int column : {PropertyGrid::ValueColumn, PropertyGrid::ContentColumn})
             QCOMPARE(values.cell(column, row), laidOut.cell(column, row));
+    }
+}
+
+void TestGridCodec::writtenStepTextsAreWhatTheLoadAndWriteGive_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<bool>("readOff");
+    const QString step = writtenStep();
+    QTest::newRow("written step") << step << true;
+    PropertyGrid empty;
+    GridLayouts::applyStepLayout(empty);
+    empty.setField(FieldRow::ItemType, "2");
+    QTest::newRow("written step of empty cells") << GridCodec::write(empty).xml << true;
+    QTest::newRow("\">\" standing as itself") << QString(step).replace("<Text>f1 &lt;&amp;>", "<Text>a>b") << true;
+    QTest::newRow("written step of a signed code") << writtenStep("+2") << false;
+    QTest::newRow("written group") << writtenStep("1") << false;
+    QTest::newRow("slot missing") << QString(step).replace(QRegularExpression("<i9>.*</i9>"), "") << false;
+    QTest::newRow("root of another name") << QString(step).replace("Item>", "Step>") << false;
+    QTest::newRow("slot holding an element") << QString(step).replace("<Content>C2</Content>", "<Content><b/></Content>")
+                                             << false;
+    QTest::newRow("text in CDATA") << QString(step).replace("<Content>C2</Content>", "<Content><![CDATA[C2]]></Content>")
+                                   << false;
+    QTest::newRow("\">\" escaped") << QString(step).replace("<Text>f1 &lt;&amp;>", "<Text>a&gt;b") << false;
+}
+
+void TestGridCodec::writtenStepTextsAreWhatTheLoadAndWriteGive()
+{
+    QFETCH(QString, xml);
+    QFETCH(bool, readOff);
+    for (const ItemReader::Ampersand ampersand : {ItemReader::Ampersand::Escape, ItemReader::Ampersand::Literal}) {
+        const ItemReader item = ItemReader::parse(xml, ampersand);
+        const std::optional<GridCodec::WrittenStepTexts> texts =
+            item.root().isInWriteForm() ? GridCodec::writtenStepTexts(item.root()) : std::nullopt;
+        if (ampersand == ItemReader::Ampersand::Escape)
+            QCOMPARE(texts.has_value(), readOff);
+        if (!texts)
+            continue;
+        // As a node's add lays the grid out before the load.
+        PropertyGrid grid;
+        GridLayouts::applyStepLayout(grid);
+        QVERIFY(GridCodec::loadLaidOut(grid, item.root()));
+        QCOMPARE(texts->description, grid.field(FieldRow::Description));
+        QCOMPARE(texts->itemType, grid.field(FieldRow::ItemType));
+        QCOMPARE(texts->skip, grid.field(FieldRow::Skip));
+        QCOMPARE(GridCodec::write(grid).xml, item.root().toText());
     }
 }
 
