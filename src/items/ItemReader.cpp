@@ -5,57 +5,13 @@
 #include "base/Progress.h"
 #include "items/ItemNesting.h"
 #include "items/ItemWriter.h"
-#include "items/XmlNames.h"
+#include "items/WriteFormText.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 namespace {
-
-// The parse drops a text of spaces alone, any of Unicode's spaces.
-bool isBlank(QStringView text)
-{
-    // Most texts fail at their first character.
-    return (text.isEmpty() || text.front().isSpace())
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-}
-
-// The parse refuses longer names.
-constexpr qsizetype LongestName = 4096;
-
-// The text of an escaped run, or nullopt for any escape the item write does
-// not make. Character by character into room of the run's size: a text may
-// be all escapes, and a call for each would cost more than the rest.
-std::optional<QString> unescaped(QStringView run)
-{
-    static constexpr struct
-    {
-        std::u16string_view escape;
-        char16_t character;
-    } Escapes[] = {{u"&lt;", u'<'}, {u"&amp;", u'&'}, {u"&gt;", u'>'}, {u"&#xd;", u'\r'}};
-    QString text(run.size(), Qt::Uninitialized);
-    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = begin;
-    const char16_t *at = run.utf16();
-    const char16_t *const end = at + run.size();
-    while (at < end) {
-        if (*at != u'&') {
-            *out++ = *at++;
-            continue;
-        }
-        const std::u16string_view rest(at, size_t(end - at));
-        const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
-                                          [rest](const auto &e) { return rest.substr(0, e.escape.size()) == e.escape; });
-        if (escape == std::end(Escapes))
-            return std::nullopt;
-        *out++ = escape->character;
-        at += escape->escape.size();
-    }
-    text.truncate(out - begin);
-    return text;
-}
 
 // Built in one pass: the clipboard may hold the items of a whole script.
 QString withEscapedAmpersands(QStringView text)
@@ -137,15 +93,10 @@ private:
     // Empty when there is no name the parse would take.
     QStringView readName()
     {
-        const qsizetype start = m_at;
-        const char16_t *const text = m_text.utf16();
-        const qsizetype size = m_text.size();
-        if (m_at < size && XmlNames::isNameStart(text[m_at])) {
-            ++m_at;
-            while (m_at < size && XmlNames::isNameChar(text[m_at]))
-                ++m_at;
-        }
-        return m_at - start > LongestName ? QStringView() : m_text.mid(start, m_at - start);
+        const qsizetype length = WriteFormText::nameLengthAt(m_text, m_at);
+        const QStringView name = m_text.mid(m_at, length);
+        m_at += length;
+        return name;
     }
 
     bool readStartTag()
@@ -162,7 +113,10 @@ private:
         // on the stores that built it.
         Element &element = m_tree.m_elements.emplace_back();
         element.begin = begin;
+        element.end = 0;
+        element.nextSibling = -1;
         element.nameLength = int(name.size());
+        element.kind = Kind::Element;
         if (!m_open.empty()) {
             Open &parent = m_open.back();
             if (parent.lastChild >= 0)
@@ -214,50 +168,20 @@ private:
         if (m_open.empty() || m_open.back().lastChild >= 0)
             return false;
         const qsizetype begin = m_at;
-        bool escaped = false;
-        bool unusual = false;
-        const char16_t *const text = m_text.utf16();
         const qsizetype size = m_text.size();
-        // Below "@": the characters the write escapes or cannot carry, and the "<" that ends the text.
-        constexpr quint64 Marked = 0xFFFFFFFFull | (1ull << u'&') | (1ull << u'<') | (1ull << u'>');
+        WriteFormText::RunMarks marks;
         // A text may be most of the clipboard: it reports as it goes.
         for (bool ended = false; !ended;) {
             const qsizetype stop = qMin(size, m_reportAt);
-            for (; m_at < stop; ++m_at) {
-                const char16_t c = text[m_at];
-                // What the write escapes or cannot carry is looked at closely; the rest passes at one test.
-                if (c >= 0x40 ? c < 0xD800 : ((Marked >> c) & 1) == 0)
-                    continue;
-                if (c == u'<')
-                    break;
-                unusual = true;
-                escaped = escaped || c == u'&' || c == u'>' || c == u'\r';
-            }
+            WriteFormText::scanRun(m_text, m_at, stop, marks);
             ended = m_at < stop || m_at == size;
             if (!ended)
                 report();
         }
-        const QStringView run = m_text.mid(begin, m_at - begin);
         // An element after the text is mixed content.
-        if (m_at + 1 >= size || text[m_at + 1] != u'/' || (unusual && !ItemWriter::isStorable(run)))
+        if (m_at + 1 >= size || m_text[m_at + 1] != u'/'
+            || !WriteFormText::isWritten(m_text.mid(begin, m_at - begin), marks, m_literalAmpersands))
             return false;
-        if (!escaped && isBlank(run))
-            return false;
-        if (escaped && m_literalAmpersands) {
-            // Every "&" is written back as "&amp;", as it stands in the text
-            // read; the write escapes a carriage return and "]]>" besides.
-            if (run.contains(u'\r') || run.contains(u"]]>"))
-                return false;
-        } else if (escaped) {
-            const std::optional<QString> value = unescaped(run);
-            if (!value || isBlank(*value))
-                return false;
-            QVarLengthArray<char16_t, 256> again(ItemWriter::TextWriter::escapedBound(value->size()));
-            ItemWriter::TextWriter writer(again.data());
-            writer.escaped(*value);
-            if (QStringView(again.data(), writer.at() - again.data()) != run)
-                return false;
-        }
         m_open.back().holdsText = true;
         return true;
     }
@@ -277,7 +201,7 @@ ItemReader ItemReader::parse(const QString &text, Ampersand ampersand, Progress 
     ItemReader tree;
     tree.m_source = text;
     tree.m_literalAmpersands = ampersand == Ampersand::Literal && text.contains(u'&');
-    if (StraightReader(tree, progress).read()) {
+    if (tree.readInPieces(progress) || StraightReader(tree, progress).read()) {
         tree.m_writeForm = true;
         return tree;
     }
@@ -359,7 +283,7 @@ QString ItemReader::valueOf(QStringView run) const
         return run.toString();
     // The reading checked every escape.
     if (std::find(run.begin(), run.end(), u'&') != run.end())
-        return *unescaped(run);
+        return *WriteFormText::unescaped(run);
     return run.toString();
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Progress;
@@ -42,6 +44,10 @@ public:
     static QDomDocument parseDom(const QString &text, Progress *progress = nullptr);
     // How many characters of a text a reading takes between two reports.
     static constexpr qsizetype ReportEvery = 1 << 16;
+    // A text in the write's own form this long or longer is read on every
+    // core, in pieces of PieceLength characters.
+    static constexpr qsizetype ReadInPiecesFrom = 1 << 19;
+    static constexpr qsizetype PieceLength = 1 << 12;
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
@@ -57,18 +63,51 @@ private:
     // one. An element holding a single text alone (as every element the item
     // write makes does) has no entry for it: its text stands between its
     // tags. Offsets are ints: longer texts go through the DOM.
+    // Every reading sets every field of every entry it makes.
     struct Element
     {
-        int begin = 0;
-        int end = 0;
-        int nextSibling = -1;
-        int nameLength = 0;
-        Kind kind = Kind::Element;
+        int begin;
+        int end;
+        int nextSibling; // -1 for none
+        int nameLength;
+        Kind kind;
+    };
+    // Allocates as std::allocator does, but leaves an entry made without
+    // arguments unwritten: the reading in pieces makes a long text's entries
+    // at once, which its threads then write, and memory not yet written
+    // costs nothing.
+    template <typename T>
+    class Unwritten : public std::allocator<T>
+    {
+    public:
+        template <typename U>
+        struct rebind
+        {
+            using other = Unwritten<U>;
+        };
+        Unwritten() = default;
+        template <typename U>
+        Unwritten(const Unwritten<U> &) noexcept
+        {
+        }
+        template <typename U>
+        void construct(U *at) noexcept
+        {
+            ::new (static_cast<void *>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U *at, Args &&...args)
+        {
+            ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+        }
     };
     class StraightReader;
+    class PieceReader;
     class DomReader;
 
     ItemReader() = default;
+    // False, with no entries, when the text is not read in pieces.
+    bool readInPieces(Progress *progress);
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
@@ -83,7 +122,7 @@ private:
     QString m_source;
     bool m_literalAmpersands = false;
     bool m_writeForm = false;
-    std::vector<Element> m_elements;
+    std::vector<Element, Unwritten<Element>> m_elements;
 };
 
 // A node of an ItemReader, valid while its tree is; the null node stands for a

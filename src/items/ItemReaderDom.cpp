@@ -121,6 +121,8 @@ private:
         const int index = int(m_tree.m_elements.size());
         Element &entry = m_tree.m_elements.emplace_back();
         entry.begin = int(m_text.size());
+        entry.end = 0;
+        entry.nextSibling = -1;
         entry.nameLength = int(nameLength);
         entry.kind = kind;
         if (!m_open.empty()) {

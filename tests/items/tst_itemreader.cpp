@@ -7,6 +7,7 @@
 #include "items/ItemNesting.h"
 #include "items/ItemReader.h"
 #include "items/PropertyGrid.h"
+#include "base/Progress.h"
 
 #include <QDir>
 #include <QtTest>
@@ -26,6 +27,33 @@ bool isReadStraight(const QString &xml)
     return ItemReader::parse(xml).documentText().constData() == xml.constData();
 }
 
+// Items under one root, long enough to be read in pieces, with the given
+// XML at the start of a piece, shifted by the given number of characters;
+// after it, what ends the root.
+QString longScript(const QString &xml, qsizetype shift, const QString &end)
+{
+    const QString item = "<Item><Text>t</Text><Description>read &amp; t</Description></Item>";
+    QString text = "<Item><SubItem>";
+    const qsizetype at = 3 * ItemReader::PieceLength + shift;
+    while (text.size() + item.size() <= at - 40)
+        text += item;
+    const QString padStart = "<Item><Text>";
+    const QString padEnd = "</Text></Item>";
+    text += padStart + QString(at - text.size() - padStart.size() - padEnd.size(), 'x') + padEnd + xml;
+    while (text.size() < ItemReader::ReadInPiecesFrom + ItemReader::PieceLength)
+        text += item;
+    return text + end;
+}
+
+// The reading in pieces reports once for every few megabytes; the straight
+// reading and the DOM's report far more often.
+class CountedReports : public Progress
+{
+public:
+    void advance(qint64, qint64) override { ++reports; }
+    int reports = 0;
+};
+
 } // namespace
 
 class TestItemReader : public QObject
@@ -37,6 +65,8 @@ private slots:
     void writtenItemsAreReadStraight_data();
     void writtenItemsAreReadStraight();
     void fuzzSeedsAgree();
+    void longTextsReadInPiecesAgree_data();
+    void longTextsReadInPiecesAgree();
 };
 
 void TestItemReader::agreesWithTheDom_data()
@@ -146,6 +176,53 @@ void TestItemReader::fuzzSeedsAgree()
         }
     }
     QVERIFY(seeds > 0);
+}
+
+void TestItemReader::longTextsReadInPiecesAgree_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("straight");
+    QTest::addColumn<bool>("inPieces");
+    const QString end = "</SubItem></Item>";
+    const QString longText = QString(2 * ItemReader::PieceLength + 5, 'y');
+    QTest::newRow("tags") << "<Item><Text>t</Text></Item>" << end << true << true;
+    QTest::newRow("text over several pieces") << "<Item><Text>" + longText + "</Text></Item>" << end << true << true;
+    // Items hold the nested elements two levels down.
+    QTest::newRow("deepest nesting") << nested(ItemNesting::DeepestElement - 2) << end << true << true;
+    QTest::newRow("nested too deep") << nested(ItemNesting::DeepestElement - 1) << end << false << false;
+    QTest::newRow("end tag misspelt") << "<Item><Text>t</Txet></Item>" << end << false << false;
+    QTest::newRow("mixed content") << "<Item><Text>t</Text>x</Item>" << end << false << false;
+    QTest::newRow("start and end tag of an empty element") << "<Item><Text></Text></Item>" << end << false << false;
+    QTest::newRow("root closed early") << "</SubItem></Item><Item>" << end << false << false;
+    QTest::newRow("two roots") << "" << end + "<Item/>" << false << false;
+    QTest::newRow("line break after the root") << "" << end + "\n" << false << false;
+    QTest::newRow("unclosed root") << "" << "</SubItem>" << false << false;
+    // Read straight, which reports as it reads the text.
+    QTest::newRow("text longer than a stretch between reports")
+        << "<Item><Text>" + QString(ItemReader::ReportEvery + 1, 'y') + "</Text></Item>" << end << true << false;
+}
+
+void TestItemReader::longTextsReadInPiecesAgree()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, end);
+    QFETCH(bool, straight);
+    QFETCH(bool, inPieces);
+    // The XML starts just before, at and just after a piece's start.
+    for (const qsizetype shift : {-1, 0, 1}) {
+        const QString text = longScript(xml, shift, end);
+        QCOMPARE(itemTreeDisagreement(text), QString());
+        CountedReports progress;
+        bool readStraight = false;
+        try {
+            readStraight = ItemReader::parse(text, ItemReader::Ampersand::Escape, &progress).documentText().constData()
+                        == text.constData();
+        } catch (const AppError &) {
+        }
+        QCOMPARE(readStraight, straight);
+        QCOMPARE(progress.reports == 1, inPieces);
+    }
 }
 
 QTEST_MAIN(TestItemReader)
