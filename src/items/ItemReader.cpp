@@ -6,6 +6,7 @@
 #include "items/ItemNesting.h"
 #include "items/ItemWriter.h"
 #include "items/WriteFormText.h"
+#include "items/XmlNames.h"
 
 #include <QVarLengthArray>
 #include <algorithm>
@@ -267,6 +268,14 @@ std::optional<QString> ItemReader::Node::textOnly() const
     if (child.kind == Kind::CData)
         return xml.sliced(9, xml.size() - 12).toString();
     return std::nullopt;
+}
+
+qsizetype ItemReader::measuredNameLength(qsizetype nameBegin) const
+{
+    qsizetype end = nameBegin;
+    while (end < m_source.size() && XmlNames::isNameChar(m_source.at(end).unicode()))
+        ++end;
+    return end - nameBegin;
 }
 
 bool ItemReader::Node::holdsTextOnly() const

@@ -48,6 +48,9 @@ public:
     // core, in pieces of PieceLength characters.
     static constexpr qsizetype ReadInPiecesFrom = 1 << 19;
     static constexpr qsizetype PieceLength = 1 << 12;
+    // The longest name an entry holds; a longer one, which only the DOM
+    // reads, is measured where it stands.
+    static constexpr int LongestEntryName = (1 << 23) - 1;
 
     Node root() const;
     // The whole text as a DOM save writes it back (declaration and comments
@@ -63,14 +66,15 @@ private:
     // one. An element holding a single text alone (as every element the item
     // write makes does) has no entry for it: its text stands between its
     // tags. Offsets are ints: longer texts go through the DOM.
-    // Every reading sets every field of every entry it makes.
+    // Every reading sets every field of every entry it makes. Sixteen bytes:
+    // the list of a whole script's copy runs to tens of megabytes.
     struct Element
     {
         int begin;
         int end;
         int nextSibling; // -1 for none
-        int nameLength;
-        Kind kind;
+        int nameLength : 24;
+        Kind kind : 8;
     };
     // Allocates as std::allocator does, but leaves an entry made without
     // arguments unwritten: the reading in pieces makes a long text's entries
@@ -111,6 +115,7 @@ private:
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
+    qsizetype measuredNameLength(qsizetype nameBegin) const;
     // The raw text between an element's tags; null when it has none or holds nodes.
     QStringView textRunOf(int element) const;
     bool holdsNodes(int element) const;
@@ -175,9 +180,11 @@ inline QStringView ItemReader::nameOf(int element) const
     const Element &e = m_elements[size_t(element)];
     switch (e.kind) {
     case Kind::Element:
-        return QStringView(m_source.constData() + e.begin + 1, e.nameLength);
-    case Kind::Instruction:
-        return QStringView(m_source.constData() + e.begin + 2, e.nameLength);
+    case Kind::Instruction: {
+        const qsizetype begin = e.begin + (e.kind == Kind::Element ? 1 : 2);
+        const qsizetype length = e.nameLength < LongestEntryName ? e.nameLength : measuredNameLength(begin);
+        return QStringView(m_source.constData() + begin, length);
+    }
     case Kind::Text:
         return u"#text";
     case Kind::CData:
@@ -200,7 +207,7 @@ inline QStringView ItemReader::textRunOf(int element) const
     // Ends in "/>" when empty; a name, which holds no "/", ends the closing tag.
     if (m_source.constData()[e.end - 2] == u'/' || holdsNodes(element))
         return QStringView();
-    const qsizetype nameLength = e.nameLength;
+    const qsizetype nameLength = nameOf(element).size();
     const qsizetype runBegin = e.begin + nameLength + 2;
     return QStringView(m_source.constData() + runBegin, e.end - (nameLength + 3) - runBegin);
 }

@@ -123,7 +123,7 @@ private:
         entry.begin = int(m_text.size());
         entry.end = 0;
         entry.nextSibling = -1;
-        entry.nameLength = int(nameLength);
+        entry.nameLength = int(qMin<qsizetype>(nameLength, LongestEntryName));
         entry.kind = kind;
         if (!m_open.empty()) {
             Open &parent = m_open.back();

@@ -87,6 +87,8 @@ void TestItemReader::agreesWithTheDom_data()
         << QString("<Item><Text>%1&#xd;</Text></Item>").arg(QChar(0xA0)) << false;
     QTest::newRow("longest name") << "<" + QString(4096, 'b') + "/>" << true;
     QTest::newRow("name too long") << "<" + QString(4097, 'b') + "/>" << false;
+    const QString longestName(ItemReader::LongestEntryName + 1, 'b');
+    QTest::newRow("name longer than an entry holds") << "<" + longestName + "><c>t</c></" + longestName + ">" << false;
     QTest::newRow("carriage return alone") << "<Item><Text>&#xd;</Text></Item>" << false;
     QTest::newRow("raw carriage return") << "<Item><Text>a\r\nb</Text></Item>" << false;
     QTest::newRow("raw carriage return after an escape") << "<Item><Text>a&amp;\r\nb</Text></Item>" << false;
