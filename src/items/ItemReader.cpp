@@ -255,19 +255,18 @@ ItemReader::Node ItemReader::Node::find(QStringView childName) const
 
 std::optional<QString> ItemReader::Node::textOnly() const
 {
+    if (!holdsTextOnly())
+        return std::nullopt;
     if (!isElement())
         return QString();
     if (!m_tree->holdsNodes(m_index))
         return m_tree->valueOf(m_tree->textRunOf(m_index));
+    // A single text or CDATA child.
     const Element &child = m_tree->m_elements[size_t(m_index) + 1];
-    if (child.nextSibling >= 0)
-        return std::nullopt;
     const QStringView xml = QStringView(m_tree->m_source).sliced(child.begin, child.end - child.begin);
     if (child.kind == Kind::Text)
         return m_tree->valueOf(xml);
-    if (child.kind == Kind::CData)
-        return xml.sliced(9, xml.size() - 12).toString();
-    return std::nullopt;
+    return xml.sliced(9, xml.size() - 12).toString();
 }
 
 qsizetype ItemReader::measuredNameLength(qsizetype nameBegin) const
