@@ -117,12 +117,14 @@ private:
         element.end = 0;
         element.nextSibling = -1;
         element.nameLength = int(name.size());
+        element.holdsSubItem = false;
         element.kind = Kind::Element;
         if (!m_open.empty()) {
             Open &parent = m_open.back();
             if (parent.lastChild >= 0)
                 m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
             parent.lastChild = index;
+            m_tree.addChildName(parent.element, name);
         }
         const bool empty = m_at + 1 < m_text.size() && m_text[m_at] == u'/' && m_text[m_at + 1] == u'>';
         if (!empty && (m_at >= m_text.size() || m_text[m_at] != u'>'))

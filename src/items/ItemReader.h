@@ -73,9 +73,14 @@ private:
         int begin;
         int end;
         int nextSibling; // -1 for none
-        int nameLength : 24;
+        unsigned nameLength : 23;
+        // Whether a child element is named SubItem, which the paste's walk
+        // asks of every item: known here, the walk need not read the item's
+        // children again once the reading has left them.
+        bool holdsSubItem : 1;
         Kind kind : 8;
     };
+    static_assert(sizeof(Element) == 16);
     // Allocates as std::allocator does, but leaves an entry made without
     // arguments unwritten: the reading in pieces makes a long text's entries
     // at once, which its threads then write, and memory not yet written
@@ -115,6 +120,8 @@ private:
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
+    // Notes on the parent a child element's name.
+    void addChildName(int parent, QStringView childName);
     qsizetype measuredNameLength(qsizetype nameBegin) const;
     // The raw text between an element's tags; null when it has none or holds nodes.
     QStringView textRunOf(int element) const;
@@ -146,6 +153,8 @@ public:
     int childCount() const;
     // The first child element with exactly this name; null when missing.
     Node find(QStringView childName) const;
+    // Whether find(u"SubItem") finds one, told without reading the children.
+    bool holdsSubItem() const { return isElement() && entry().holdsSubItem; }
     // Empty without children, the single text or CDATA child's text, and
     // nullopt for any other content.
     std::optional<QString> textOnly() const;
@@ -193,6 +202,12 @@ inline QStringView ItemReader::nameOf(int element) const
         break;
     }
     return u"#comment";
+}
+
+inline void ItemReader::addChildName(int parent, QStringView childName)
+{
+    if (childName.size() == 7 && childName == u"SubItem")
+        m_elements[size_t(parent)].holdsSubItem = true;
 }
 
 inline bool ItemReader::holdsNodes(int element) const

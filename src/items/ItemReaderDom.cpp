@@ -90,6 +90,8 @@ private:
     {
         const QString name = element.nodeName();
         const int entry = begin(Kind::Element, name.size());
+        if (!m_open.empty())
+            m_tree.addChildName(m_open.back().entry, name);
         const QDomNode first = element.firstChild();
         const bool attributes = element.hasAttributes();
         if (attributes) {
@@ -124,6 +126,7 @@ private:
         entry.end = 0;
         entry.nextSibling = -1;
         entry.nameLength = int(qMin<qsizetype>(nameLength, LongestEntryName));
+        entry.holdsSubItem = false;
         entry.kind = kind;
         if (!m_open.empty()) {
             Open &parent = m_open.back();

@@ -191,6 +191,7 @@ private:
             element.end = 0;
             element.nextSibling = -1;
             element.nameLength = int(nameLength);
+            element.holdsSubItem = false;
             element.kind = Kind::Element;
             if (open.empty()) {
                 piece.outer.push_back({index, 0, 0, -1});
@@ -201,6 +202,7 @@ private:
                 if (parent.lastChild >= 0)
                     elements[parent.lastChild].nextSibling = index;
                 parent.lastChild = index;
+                m_tree.addChildName(parent.element, QStringView(text + begin + 1, nameLength));
             }
             if (empty) {
                 at += 2;
@@ -260,6 +262,7 @@ private:
                 if (parent.lastChild >= 0)
                     elements[parent.lastChild].nextSibling = tag.element;
                 parent.lastChild = tag.element;
+                m_tree.addChildName(parent.element, m_tree.nameOf(tag.element));
                 continue;
             }
             if (m_open.empty() || tooDeep(tag.deepest))

@@ -60,7 +60,7 @@ void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, Tak
             takeItem(element, flag);
             flag = 0;
         }
-        levels.push_back({subItemFrom(element.firstChild()), {}});
+        levels.push_back({element.holdsSubItem() ? subItemFrom(element.firstChild()) : ItemReader::Node(), {}});
         if (!levels.back().subItem.isNull()) {
             flag = 1;
             levels.back().item = levels.back().subItem.firstChild();
@@ -322,7 +322,7 @@ void ClipboardPaste::InsertPastedItem(const ItemReader::Node &item, qint8 flag)
     // The stored text would parse back to the item: the load takes the item.
     // Otherwise the write drops the SubItem, so the text holding it (a whole
     // copied script, it may be) stays stored only when the load fails on it.
-    const bool stored = item.find(u"SubItem").isNull();
+    const bool stored = !item.holdsSubItem();
     try {
         if (stored)
             node->payload.XML_insdie = asItIs(tree.textPool(), item);

@@ -15,11 +15,13 @@ void dump(const Node &node, int depth, QString &out, Describe describe)
         dump(child, depth + 1, out, describe);
 }
 
-QString line(bool element, QStringView name, const std::optional<QString> &textOnly, const QString &xml)
+QString line(bool element, QStringView name, const std::optional<QString> &textOnly, bool holdsSubItem,
+             const QString &xml)
 {
-    return QStringLiteral("%1 %2 text=%3 xml=%4")
+    return QStringLiteral("%1 %2 text=%3 subitem=%4 xml=%5")
         .arg(element ? QStringLiteral("element") : QStringLiteral("other"), name,
-             textOnly ? QLatin1Char('"') + *textOnly + QLatin1Char('"') : QStringLiteral("-"), xml);
+             textOnly ? QLatin1Char('"') + *textOnly + QLatin1Char('"') : QStringLiteral("-"),
+             holdsSubItem ? QStringLiteral("yes") : QStringLiteral("no"), xml);
 }
 
 QString lightReading(const QString &xml, ItemReader::Ampersand ampersand)
@@ -29,7 +31,7 @@ QString lightReading(const QString &xml, ItemReader::Ampersand ampersand)
         QString out = tree.documentText() + QLatin1Char('\n');
         dump(tree.root(), 0, out, [](const ItemReader::Node &node) {
             return line(node.isElement(), node.name(), node.isElement() ? node.textOnly() : std::nullopt,
-                        node.toText());
+                        node.holdsSubItem(), node.toText());
         });
         return out;
     } catch (const AppError &error) {
@@ -51,7 +53,8 @@ QString domReading(const QString &xml)
                 else if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
                     textOnly = first.nodeValue();
             }
-            return line(node.isElement(), node.nodeName(), textOnly, ItemWriter::toText(node));
+            return line(node.isElement(), node.nodeName(), textOnly,
+                        !node.firstChildElement(QStringLiteral("SubItem")).isNull(), ItemWriter::toText(node));
         });
         return out;
     } catch (const AppError &error) {

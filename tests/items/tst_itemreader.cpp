@@ -77,6 +77,12 @@ void TestItemReader::agreesWithTheDom_data()
     QTest::newRow("escapes as written") << "<Item><Text>a &amp; b &lt;c> ]]&gt; x&#xd;y\n\t\"'</Text></Item>" << true;
     QTest::newRow("mixed content") << "<Item>a<b/>c<d>e</d></Item>" << false;
     QTest::newRow("nested items") << "<Item><SubItem><Item><Text>t</Text></Item><Item/></SubItem></Item>" << true;
+    QTest::newRow("SubItem after other children")
+        << "<Item><Text>t</Text><SubItem/><Skip>1</Skip><SubItem><Item/></SubItem></Item>" << true;
+    QTest::newRow("SubItem with an attribute") << "<Item><Text>t</Text><SubItem a=\"1\"><Item/></SubItem></Item>"
+                                               << false;
+    QTest::newRow("SubItem's name in other forms") << "<Item><SubItems/><Subitem/><a:SubItem/><Text>SubItem</Text></Item>"
+                                                   << false;
     QTest::newRow("surrogate pair") << QString("<Item><Text>%1</Text></Item>").arg(QString::fromUcs4(U"\U0001F600"))
                                     << true;
     QTest::newRow("start and end tag of an empty element") << "<Item><Text></Text></Item>" << false;
@@ -189,6 +195,7 @@ void TestItemReader::longTextsReadInPiecesAgree_data()
     const QString end = "</SubItem></Item>";
     const QString longText = QString(2 * ItemReader::PieceLength + 5, 'y');
     QTest::newRow("tags") << "<Item><Text>t</Text></Item>" << end << true << true;
+    QTest::newRow("SubItem of an element opened before the piece") << "<SubItem><Item/></SubItem>" << end << true << true;
     QTest::newRow("text over several pieces") << "<Item><Text>" + longText + "</Text></Item>" << end << true << true;
     // Items hold the nested elements two levels down.
     QTest::newRow("deepest nesting") << nested(ItemNesting::DeepestElement - 2) << end << true << true;
