@@ -128,8 +128,10 @@ public:
         }
         PropertyGrid grid = m_laidOut;
         // A step in the write's own form, as a copy of steps holds them, is
-        // read off the item; it loads to the same cells and picture.
-        if (GridCodec::loadWrittenStep(grid, item)) {
+        // read off the item; it loads to the same cells and picture. Read
+        // off a text in the write's own form, an Item is such a step only
+        // when it is one of the steps above.
+        if (!item.isInWriteForm() && GridCodec::loadWrittenStep(grid, item)) {
             result.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
             result.write = ScriptEditor::written(grid, m_pool);
             return result;
