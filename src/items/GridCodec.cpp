@@ -279,19 +279,19 @@ bool readWrittenStep(const ItemReader::Node &root, TakeField takeField, TakeSlot
     const auto label = [](int row) { return QStringView(written.cell(PropertyGrid::LabelColumn, row)); };
     ItemReader::Node child = root.firstChild();
     for (int row = FieldRow::Text; row <= PropertyGrid::LastFieldRow; ++row, child = child.nextSibling()) {
-        if (child.isNull() || child.name() != label(row) || !takeField(row, child))
+        if (child.isNull() || !child.hasName(label(row)) || !takeField(row, child))
             return false;
     }
-    if (child.isNull() || child.name() != ParameterName || !child.nextSibling().isNull())
+    if (child.isNull() || !child.hasName(ParameterName) || !child.nextSibling().isNull())
         return false;
     ItemReader::Node slot = child.firstChild();
     for (int number = 1; number <= PropertyGrid::SlotCount; ++number, slot = slot.nextSibling()) {
-        if (slot.isNull() || slot.name() != label(PropertyGrid::slotRow(number)))
+        if (slot.isNull() || !slot.hasName(label(PropertyGrid::slotRow(number))))
             return false;
         const ItemReader::Node content = slot.firstChild();
         const ItemReader::Node description = content.nextSibling();
-        if (content.isNull() || content.name() != ContentName || description.isNull()
-            || description.name() != DescriptionName || !description.nextSibling().isNull()
+        if (content.isNull() || !content.hasName(ContentName) || description.isNull()
+            || !description.hasName(DescriptionName) || !description.nextSibling().isNull()
             || !takeSlot(number, content, description))
             return false;
     }
@@ -334,7 +334,7 @@ bool loadWrittenStep(PropertyGrid &grid, const ItemReader::Node &root)
 
 std::optional<WrittenStepTexts> writtenStepTexts(const ItemReader::Node &root)
 {
-    if (root.name() != u"Item")
+    if (!root.hasName(u"Item"))
         return std::nullopt;
     WrittenStepTexts texts;
     const bool read = readWrittenStep(

@@ -247,9 +247,7 @@ int ItemReader::Node::childCount() const
 ItemReader::Node ItemReader::Node::find(QStringView childName) const
 {
     for (Node child = firstChild(); !child.isNull(); child = child.nextSibling()) {
-        // Compared here: names are too short for the library's comparison to pay for its call.
-        const QStringView name = child.name();
-        if (child.isElement() && std::equal(name.begin(), name.end(), childName.begin(), childName.end()))
+        if (child.isElement() && child.hasName(childName))
             return child;
     }
     return Node();

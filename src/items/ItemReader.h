@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -148,6 +149,8 @@ public:
     bool isElement() const;
     // The element's name; "#text", "#cdata-section" and the like for other nodes.
     QStringView name() const;
+    // Whether name() is this name.
+    bool hasName(QStringView name) const;
     Node firstChild() const;
     Node nextSibling() const;
     int childCount() const;
@@ -237,6 +240,14 @@ inline QStringView ItemReader::Node::name() const
     if (!m_tree)
         return QStringView();
     return m_isText ? QStringView(u"#text") : m_tree->nameOf(m_index);
+}
+
+// Compared here: the load and the paste look at every element of every item,
+// and names are too short for the library's comparison to pay for its call.
+inline bool ItemReader::Node::hasName(QStringView name) const
+{
+    const QStringView own = this->name();
+    return std::equal(own.begin(), own.end(), name.begin(), name.end());
 }
 
 inline ItemReader::Node ItemReader::Node::firstChild() const

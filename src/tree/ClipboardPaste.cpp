@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -24,18 +23,10 @@ StoredItem asItIs(const StoredItemPool &pool, const ItemReader::Node &item)
     return pool.encode(item.toText(), code ? GridCodec::kindOf(*code) : std::nullopt);
 }
 
-// Compared here: the walk looks at every element of every item, and names
-// are too short for the library's comparison to pay for its call.
-bool isNamed(const ItemReader::Node &node, std::u16string_view name)
-{
-    const QStringView nodeName = node.name();
-    return std::equal(nodeName.begin(), nodeName.end(), name.begin(), name.end());
-}
-
 // The first SubItem at or after the node among its siblings; null when none.
 ItemReader::Node subItemFrom(ItemReader::Node node)
 {
-    while (!node.isNull() && !isNamed(node, u"SubItem"))
+    while (!node.isNull() && !node.hasName(u"SubItem"))
         node = node.nextSibling();
     return node;
 }
@@ -56,7 +47,7 @@ void walkItems(const ItemReader::Node &root, qint8 &flag, TakeItem takeItem, Tak
     };
     std::vector<Level> levels;
     const auto enter = [&](const ItemReader::Node &element) {
-        if (isNamed(element, u"Item")) {
+        if (element.hasName(u"Item")) {
             takeItem(element, flag);
             flag = 0;
         }
