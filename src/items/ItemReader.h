@@ -75,9 +75,9 @@ private:
         int end;
         int nextSibling; // -1 for none
         unsigned nameLength : 23;
-        // Whether a child element is named SubItem, which the paste's walk
-        // asks of every item: known here, the walk need not read the item's
-        // children again once the reading has left them.
+        // Whether a child is named SubItem, which the paste's walk asks of
+        // every item: known here, the walk need not read the item's children
+        // again once the reading has left them.
         bool holdsSubItem : 1;
         Kind kind : 8;
     };
@@ -121,7 +121,7 @@ private:
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
-    // Notes on the parent a child element's name.
+    // Notes on the parent a child's name.
     void addChildName(int parent, QStringView childName);
     qsizetype measuredNameLength(qsizetype nameBegin) const;
     // The raw text between an element's tags; null when it has none or holds nodes.
@@ -156,7 +156,8 @@ public:
     int childCount() const;
     // The first child element with exactly this name; null when missing.
     Node find(QStringView childName) const;
-    // Whether find(u"SubItem") finds one, told without reading the children.
+    // Whether a child is named SubItem, told without reading the children:
+    // an element, or an instruction of that target in a text the DOM reads.
     bool holdsSubItem() const { return isElement() && entry().holdsSubItem; }
     // Empty without children, the single text or CDATA child's text, and
     // nullopt for any other content.

@@ -65,13 +65,13 @@ private:
         if (node.isElement()) {
             addElement(node);
         } else if (node.isCDATASection()) {
-            const int entry = begin(Kind::CData, 0);
+            const int entry = begin(Kind::CData);
             m_text += QLatin1String("<![CDATA[");
             m_text += node.nodeValue();
             m_text += QLatin1String("]]>");
             end(entry);
         } else if (node.isText()) {
-            const int entry = begin(Kind::Text, 0);
+            const int entry = begin(Kind::Text);
             appendEscaped(node.nodeValue());
             end(entry);
         } else {
@@ -80,7 +80,7 @@ private:
             Q_ASSERT(node.isComment() || node.isProcessingInstruction());
             const bool instruction = node.isProcessingInstruction();
             const int entry = begin(instruction ? Kind::Instruction : Kind::Comment,
-                                    instruction ? node.nodeName().size() : 0);
+                                    instruction ? node.nodeName() : QString());
             m_text += ItemWriter::toText(node);
             end(entry);
         }
@@ -89,9 +89,7 @@ private:
     void addElement(const QDomNode &element)
     {
         const QString name = element.nodeName();
-        const int entry = begin(Kind::Element, name.size());
-        if (!m_open.empty())
-            m_tree.addChildName(m_open.back().entry, name);
+        const int entry = begin(Kind::Element, name);
         const QDomNode first = element.firstChild();
         const bool attributes = element.hasAttributes();
         if (attributes) {
@@ -117,15 +115,16 @@ private:
         m_open.push_back({element, entry, -1, first});
     }
 
-    // An entry for the node about to be written, the last child of the open element.
-    int begin(Kind kind, qsizetype nameLength)
+    // An entry for the node about to be written, the last child of the open
+    // element; named when it is an element or an instruction.
+    int begin(Kind kind, const QString &name = QString())
     {
         const int index = int(m_tree.m_elements.size());
         Element &entry = m_tree.m_elements.emplace_back();
         entry.begin = int(m_text.size());
         entry.end = 0;
         entry.nextSibling = -1;
-        entry.nameLength = int(qMin<qsizetype>(nameLength, LongestEntryName));
+        entry.nameLength = int(qMin<qsizetype>(name.size(), LongestEntryName));
         entry.holdsSubItem = false;
         entry.kind = kind;
         if (!m_open.empty()) {
@@ -133,6 +132,7 @@ private:
             if (parent.lastChild >= 0)
                 m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
             parent.lastChild = index;
+            m_tree.addChildName(parent.entry, name);
         }
         return index;
     }

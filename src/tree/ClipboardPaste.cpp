@@ -23,7 +23,8 @@ StoredItem asItIs(const StoredItemPool &pool, const ItemReader::Node &item)
     return pool.encode(item.toText(), code ? GridCodec::kindOf(*code) : std::nullopt);
 }
 
-// The first SubItem at or after the node among its siblings; null when none.
+// The first node named SubItem at or after the node among its siblings (an
+// instruction of that target too, as the DOM names it); null when none.
 ItemReader::Node subItemFrom(ItemReader::Node node)
 {
     while (!node.isNull() && !node.hasName(u"SubItem"))
@@ -118,10 +119,10 @@ public:
             return result;
         }
         PropertyGrid grid = m_laidOut;
-        // A step in the write's own form, as a copy of steps holds them, is
-        // read off the item; it loads to the same cells and picture. Read
-        // off a text in the write's own form, an Item is such a step only
-        // when it is one of the steps above.
+        // A step standing in the form the write gives a step, in a text the
+        // DOM read, is read off the item; it loads to the same cells and
+        // picture. In a text read in the write's own form, such a step is
+        // one of those above.
         if (!item.isInWriteForm() && GridCodec::loadWrittenStep(grid, item)) {
             result.picture = nodePicture(grid.field(FieldRow::ItemType), grid.field(FieldRow::Skip));
             result.write = ScriptEditor::written(grid, m_pool);
@@ -315,7 +316,7 @@ void ClipboardPaste::InsertPastedItem(const ItemReader::Node &item, qint8 flag)
     // The stored text would parse back to the item: the load takes the item.
     // Otherwise the write drops the SubItem, so the text holding it (a whole
     // copied script, it may be) stays stored only when the load fails on it.
-    const bool stored = !item.holdsSubItem();
+    const bool stored = item.find(u"SubItem").isNull();
     try {
         if (stored)
             node->payload.XML_insdie = asItIs(tree.textPool(), item);

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Both trees are walked through the same three questions at every node.
+// Both trees are walked through the same questions at every node.
 template<typename Node, typename Describe>
 void dump(const Node &node, int depth, QString &out, Describe describe)
 {
@@ -53,8 +53,10 @@ QString domReading(const QString &xml)
                 else if (first.nextSibling().isNull() && (first.isText() || first.isCDATASection()))
                     textOnly = first.nodeValue();
             }
-            return line(node.isElement(), node.nodeName(), textOnly,
-                        !node.firstChildElement(QStringLiteral("SubItem")).isNull(), ItemWriter::toText(node));
+            bool holdsSubItem = false;
+            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                holdsSubItem = holdsSubItem || (node.isElement() && child.nodeName() == QLatin1String("SubItem"));
+            return line(node.isElement(), node.nodeName(), textOnly, holdsSubItem, ItemWriter::toText(node));
         });
         return out;
     } catch (const AppError &error) {

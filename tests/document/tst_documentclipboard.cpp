@@ -281,6 +281,9 @@ void TestDocumentClipboard::pasteShapes_data()
         << "P(X(B,C))" << -1 << QStringList();
     QTest::newRow("empty SubItem") << "X" << 0 << QStringList{step("A", "<SubItem/>")} << "P(X,A)" << -1
                                    << QStringList();
+    // The walk goes by the DOM's node names, which name an instruction by its target.
+    QTest::newRow("instruction named SubItem") << "X" << 0 << QStringList{step("A", "<?SubItem x?>")} << "P(X,A)"
+                                               << -1 << QStringList();
     QTest::newRow("group after group") << "X" << 0 << QStringList{groupOfSteps, group("H", subItem({step("T")}))}
                                        << "P(X,G(S1,S2,S3),H(T))" << -1 << QStringList();
     QTest::newRow("step after group") << "X" << 0 << QStringList{groupOfSteps, step("A")}

@@ -1,5 +1,5 @@
 // The light reading of item XML against the DOM's: the same nodes, texts, XML
-// texts and errors for any text, read straight only in the write's own form.
+// texts, SubItem marks and errors for any text, read straight only in the write's own form.
 #include "ItemReaderAgreement.h"
 #include "base/AppError.h"
 #include "items/GridCodec.h"
@@ -81,8 +81,9 @@ void TestItemReader::agreesWithTheDom_data()
         << "<Item><Text>t</Text><SubItem/><Skip>1</Skip><SubItem><Item/></SubItem></Item>" << true;
     QTest::newRow("SubItem with an attribute") << "<Item><Text>t</Text><SubItem a=\"1\"><Item/></SubItem></Item>"
                                                << false;
-    QTest::newRow("SubItem's name in other forms") << "<Item><SubItems/><Subitem/><a:SubItem/><Text>SubItem</Text></Item>"
-                                                   << false;
+    QTest::newRow("names like SubItem") << "<Item><SubItems/><Subitem/><Text>SubItem</Text></Item>" << true;
+    QTest::newRow("SubItem with a prefix") << "<Item><Text>t</Text><a:SubItem/></Item>" << false;
+    QTest::newRow("instruction named SubItem") << "<Item><Text>t</Text><?SubItem x?></Item>" << false;
     QTest::newRow("surrogate pair") << QString("<Item><Text>%1</Text></Item>").arg(QString::fromUcs4(U"\U0001F600"))
                                     << true;
     QTest::newRow("start and end tag of an empty element") << "<Item><Text></Text></Item>" << false;
