@@ -110,22 +110,10 @@ private:
         if (name.isEmpty())
             return false;
         const int index = int(m_tree.m_elements.size());
-        // Field by field: a whole element built apart and copied in stalls
-        // on the stores that built it.
         Element &element = m_tree.m_elements.emplace_back();
-        element.begin = begin;
-        element.end = 0;
-        element.nextSibling = -1;
-        element.nameLength = int(name.size());
-        element.holdsSubItem = false;
-        element.kind = Kind::Element;
-        if (!m_open.empty()) {
-            Open &parent = m_open.back();
-            if (parent.lastChild >= 0)
-                m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
-            parent.lastChild = index;
-            m_tree.addChildName(parent.element, name);
-        }
+        startEntry(element, begin, Kind::Element, name);
+        if (!m_open.empty())
+            m_tree.addChild(m_open.back().element, m_open.back().lastChild, index, name);
         const bool empty = m_at + 1 < m_text.size() && m_text[m_at] == u'/' && m_text[m_at + 1] == u'>';
         if (!empty && (m_at >= m_text.size() || m_text[m_at] != u'>'))
             return false;

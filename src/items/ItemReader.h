@@ -121,8 +121,13 @@ private:
     void readDom(QDomDocument document);
 
     QStringView nameOf(int element) const;
-    // Notes on the parent a child's name.
-    void addChildName(int parent, QStringView childName);
+    // Every field of a new entry, whose end and next sibling are not known
+    // yet. Field by field: a whole entry built apart and copied in stalls on
+    // the stores that built it.
+    static void startEntry(Element &entry, int begin, Kind kind, QStringView name);
+    // Links an entry after the parent's last child, which it becomes, and
+    // notes its name on the parent.
+    void addChild(int parent, int &lastChild, int child, QStringView childName);
     qsizetype measuredNameLength(qsizetype nameBegin) const;
     // The raw text between an element's tags; null when it has none or holds nodes.
     QStringView textRunOf(int element) const;
@@ -208,9 +213,22 @@ inline QStringView ItemReader::nameOf(int element) const
     return u"#comment";
 }
 
-inline void ItemReader::addChildName(int parent, QStringView childName)
+inline void ItemReader::startEntry(Element &entry, int begin, Kind kind, QStringView name)
 {
-    if (childName.size() == 7 && childName == u"SubItem")
+    entry.begin = begin;
+    entry.end = 0;
+    entry.nextSibling = -1;
+    entry.nameLength = unsigned(qMin<qsizetype>(name.size(), LongestEntryName));
+    entry.holdsSubItem = false;
+    entry.kind = kind;
+}
+
+inline void ItemReader::addChild(int parent, int &lastChild, int child, QStringView childName)
+{
+    if (lastChild >= 0)
+        m_elements[size_t(lastChild)].nextSibling = child;
+    lastChild = child;
+    if (childName == u"SubItem")
         m_elements[size_t(parent)].holdsSubItem = true;
 }
 

@@ -120,20 +120,9 @@ private:
     int begin(Kind kind, const QString &name = QString())
     {
         const int index = int(m_tree.m_elements.size());
-        Element &entry = m_tree.m_elements.emplace_back();
-        entry.begin = int(m_text.size());
-        entry.end = 0;
-        entry.nextSibling = -1;
-        entry.nameLength = int(qMin<qsizetype>(name.size(), LongestEntryName));
-        entry.holdsSubItem = false;
-        entry.kind = kind;
-        if (!m_open.empty()) {
-            Open &parent = m_open.back();
-            if (parent.lastChild >= 0)
-                m_tree.m_elements[size_t(parent.lastChild)].nextSibling = index;
-            parent.lastChild = index;
-            m_tree.addChildName(parent.entry, name);
-        }
+        startEntry(m_tree.m_elements.emplace_back(), int(m_text.size()), kind, name);
+        if (!m_open.empty())
+            m_tree.addChild(m_open.back().entry, m_open.back().lastChild, index, name);
         return index;
     }
 

@@ -187,22 +187,15 @@ private:
                 return false;
             deepest = qMax(deepest, int(open.size()));
             Element &element = elements[index];
-            element.begin = int(begin);
-            element.end = 0;
-            element.nextSibling = -1;
-            element.nameLength = int(nameLength);
-            element.holdsSubItem = false;
-            element.kind = Kind::Element;
+            const QStringView name(text + begin + 1, nameLength);
+            startEntry(element, int(begin), Kind::Element, name);
             if (open.empty()) {
                 piece.outer.push_back({index, 0, 0, -1});
             } else {
                 Open &parent = open.back();
                 if (parent.holdsText)
                     return false;
-                if (parent.lastChild >= 0)
-                    elements[parent.lastChild].nextSibling = index;
-                parent.lastChild = index;
-                m_tree.addChildName(parent.element, QStringView(text + begin + 1, nameLength));
+                m_tree.addChild(parent.element, parent.lastChild, index, name);
             }
             if (empty) {
                 at += 2;
@@ -259,10 +252,7 @@ private:
                 Open &parent = m_open.back();
                 if (parent.holdsText)
                     return false;
-                if (parent.lastChild >= 0)
-                    elements[parent.lastChild].nextSibling = tag.element;
-                parent.lastChild = tag.element;
-                m_tree.addChildName(parent.element, m_tree.nameOf(tag.element));
+                m_tree.addChild(parent.element, parent.lastChild, tag.element, m_tree.nameOf(tag.element));
                 continue;
             }
             if (m_open.empty() || tooDeep(tag.deepest))
